@@ -1,0 +1,27 @@
+# Convenience targets over CMake. `make demo` builds the program and shows the
+# table it makes from the bundled season example; `make check` builds and runs
+# every test.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all demo check check-sanitize clean
+
+all:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: all
+	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
+	cp examples/season/rating.ini examples/season/turn15.rep examples/season/turn14.rep $(BUILD)/demo/
+	cd $(BUILD)/demo && ../rating turn15.rep turn14.rep
+	iconv -f CP866 -t UTF-8 $(BUILD)/demo/rating.txt | tr -d '\r'
+
+check: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+check-sanitize:
+	$(MAKE) check BUILD=build-sanitize CMAKE_FLAGS="-DRATING_SANITIZE=ON $(CMAKE_FLAGS)"
+
+clean:
+	rm -rf build build-sanitize

@@ -1,0 +1,20 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/banner.h"
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  using namespace rating;
+  if (argc < 3) {
+    printBanner(stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+    return exitStatusFor(RunStatus::usage);
+  }
+  RunOutcome outcome = runRating({argv[1], argv[2]});
+  std::string message = messageFor(outcome);
+  // The message holds file names: it is written as it stands, never formatted.
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  return exitStatusFor(outcome.status);
+}

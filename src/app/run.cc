@@ -1,0 +1,150 @@
+#include "app/run.h"
+
+#include "io/config.h"
+#include "io/line_reader.h"
+#include "io/output_file.h"
+#include "output/column_widths.h"
+#include "output/rating_file.h"
+#include "report/report_reader.h"
+#include "standings/ranking.h"
+
+namespace rating {
+namespace {
+
+// Where the run takes its inputs and puts its result: the files of the
+// current directory, or a MemoryRun.
+struct Sources {
+  const RunArguments* arguments;
+  MemoryRun* memory;  // null for files
+};
+
+bool openReport(const Sources& sources, bool newer, LineReader& reader) {
+  if (sources.memory) {
+    openMemoryLineReader(newer ? sources.memory->newReportText : sources.memory->oldReportText,
+                         reader);
+    return true;
+  }
+  const char* name = newer ? sources.arguments->newReport : sources.arguments->oldReport;
+  return openLineReader(name, reader) == OpenStatus::ok;
+}
+
+RunOutcome reportStop(ReportStatus status, const char* fileName) {
+  return {status == ReportStatus::readError ? RunStatus::cannotOpenFile : RunStatus::notReport,
+          fileName};
+}
+
+// Closes the report on every path out of a reading step.
+struct OpenReport {
+  LineReader lines;
+  ~OpenReport() { closeLineReader(lines); }
+};
+
+RunOutcome runSequence(const Sources& sources) {
+  const RunArguments& arguments = *sources.arguments;
+  LineBuffer line;
+  ColumnWidths widths;
+
+  // The configuration.
+  ConfigResult config;
+  if (sources.memory) {
+    LineReader reader;
+    openMemoryLineReader(sources.memory->configText, reader);
+    config = readLineTemplate(reader, line);
+  } else {
+    config = loadLineTemplate(kConfigFileName, line);
+  }
+  if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
+  if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
+
+  // The later report, read whole; its values set the column widths.
+  TurnReport newReport;
+  {
+    OpenReport file;
+    if (!openReport(sources, true, file.lines)) return {RunStatus::cannotOpenFile, arguments.newReport};
+    ReportReader reader{&file.lines, &line, {}};
+    ReportStatus s = readGameId(reader, newReport);
+    if (s == ReportStatus::ok) s = readTurn(reader, newReport);
+    if (s == ReportStatus::ok) s = readPlayerCount(reader, newReport);
+    if (s == ReportStatus::ok) measurePlayerCount(widths, newReport.playerCount);
+    if (s == ReportStatus::ok) s = skipToStatusTable(reader);
+    if (s == ReportStatus::ok) s = readPlayerRows(reader, newReport);
+    if (s != ReportStatus::ok) return reportStop(s, arguments.newReport);
+    for (const PlayerRecord& record : newReport.players) measurePlayer(widths, record);
+  }
+
+  // The earlier report, with the checks that pair it with the later one:
+  // the games before its turn is looked for, the turns before the rest.
+  TurnReport oldReport;
+  {
+    OpenReport file;
+    if (!openReport(sources, false, file.lines)) return {RunStatus::cannotOpenFile, arguments.oldReport};
+    ReportReader reader{&file.lines, &line, {}};
+    if (ReportStatus s = readGameId(reader, oldReport); s != ReportStatus::ok) {
+      return reportStop(s, arguments.oldReport);
+    }
+    if (oldReport.gameId != newReport.gameId) return {RunStatus::gamesDontMatch, {}};
+    if (ReportStatus s = readTurn(reader, oldReport); s != ReportStatus::ok) {
+      return reportStop(s, arguments.oldReport);
+    }
+    if (newReport.turn == oldReport.turn) return {RunStatus::sameTurns, {}};
+    if (newReport.turn < oldReport.turn) return {RunStatus::switchArguments, arguments.oldReport};
+    ReportStatus s = readPlayerCount(reader, oldReport);
+    if (s == ReportStatus::ok) s = skipToStatusTable(reader);
+    if (s == ReportStatus::ok) s = readPlayerRows(reader, oldReport);
+    if (s != ReportStatus::ok) return reportStop(s, arguments.oldReport);
+  }
+
+  // The standings: the column7 change width needs both lists in row order.
+  measureColumn7Changes(widths, newReport.players, oldReport.players);
+  rankPlayers(newReport.players);
+  rankPlayers(oldReport.players);
+  fitColumnsToTable(widths, config.lineTemplate, newReport, oldReport);
+
+  // The rating file, replaced whole or not at all.
+  OutputFile out;
+  if (sources.memory) {
+    openMemoryOutput(out);
+  } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
+    return {RunStatus::cannotOpenOutput, {}};
+  }
+  writeRatingFile(config.lineTemplate, oldReport.turn, widths, newReport, oldReport, out);
+  if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
+  if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
+  return {RunStatus::done, {}};
+}
+
+}  // namespace
+
+RunOutcome runRating(const RunArguments& arguments) { return runSequence({&arguments, nullptr}); }
+
+RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory) {
+  return runSequence({&arguments, &memory});
+}
+
+std::string messageFor(const RunOutcome& outcome) {
+  switch (outcome.status) {
+    case RunStatus::done:
+    case RunStatus::usage: return {};
+    case RunStatus::cannotOpenConfig: return "Cannot open configuration file.\n";
+    case RunStatus::noTemplate: return "Configuration file has no line template.\n";
+    case RunStatus::cannotOpenFile: return "Cannot open file " + outcome.fileName + ".\n";
+    case RunStatus::notReport: return "File " + outcome.fileName + " isn't trevix report.\n";
+    case RunStatus::gamesDontMatch: return "Games don't match.\n";
+    case RunStatus::sameTurns: return "You don't need to compare same turns. Trust me.\n";
+    case RunStatus::switchArguments:
+      return "File " + outcome.fileName + " is newer. You must switch arguments.\n";
+    case RunStatus::cannotOpenOutput: return "Cannot open output file.\n";
+    case RunStatus::cannotWriteOutput: return "Cannot write output file.\n";
+  }
+  return {};
+}
+
+int exitStatusFor(RunStatus status) {
+  switch (status) {
+    case RunStatus::done: return 0;
+    case RunStatus::usage: return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace rating

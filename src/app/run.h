@@ -1,0 +1,62 @@
+// The run: the configuration, the later report, the earlier report with the
+// checks that the two belong together, the ranking and the rating file, in
+// this order. The first failure ends the run; rating.txt is replaced only
+// after everything has been read and checked, and only whole.
+#ifndef RATING_APP_RUN_H_
+#define RATING_APP_RUN_H_
+
+#include <string>
+#include <string_view>
+
+namespace rating {
+
+// How a run ended. Only this module turns these into messages and exit codes.
+enum class RunStatus {
+  done,
+  usage,               // too few arguments: the banner was shown
+  cannotOpenConfig,    // rating.ini missing or unreadable
+  noTemplate,          // rating.ini holds no template line
+  cannotOpenFile,      // a report cannot be opened or read
+  notReport,           // a report is not a turn report
+  gamesDontMatch,
+  sameTurns,
+  switchArguments,     // the earlier report is of the later turn
+  cannotOpenOutput,
+  cannotWriteOutput,
+};
+
+struct RunOutcome {
+  RunStatus status = RunStatus::done;
+  std::string fileName;  // the report a message names, as given
+};
+
+struct RunArguments {
+  const char* newReport = "";
+  const char* oldReport = "";
+};
+
+// The three inputs of a run held in memory, in place of rating.ini and the
+// two report files. The rating file's bytes then go to `ratingText` and
+// nothing on disk is touched.
+struct MemoryRun {
+  std::string_view configText;
+  std::string_view newReportText;
+  std::string_view oldReportText;
+  std::string ratingText;
+};
+
+// Runs the whole job on files in the current directory.
+RunOutcome runRating(const RunArguments& arguments);
+
+// Runs the same sequence on inputs in memory.
+RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory);
+
+// The message printed for a stop; empty after a normal end.
+std::string messageFor(const RunOutcome& outcome);
+
+// 0 after a normal end, 2 after the usage banner, 1 after any stop.
+int exitStatusFor(RunStatus status);
+
+}  // namespace rating
+
+#endif  // RATING_APP_RUN_H_

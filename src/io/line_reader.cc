@@ -1,0 +1,117 @@
+#include "io/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rating {
+namespace {
+
+// Large enough that a report of hundreds of megabytes costs few system calls.
+constexpr std::size_t kReadBufferSize = 256 * 1024;
+
+// Keeps the unread bytes, moves them to the front of the buffer and reads
+// more after them. Returns false when nothing more could be added.
+bool refill(LineReader& reader) {
+  if (reader.fd < 0 || reader.failed) return false;
+  if (reader.storage.empty()) reader.storage.resize(kReadBufferSize);
+  std::size_t kept = reader.size - reader.pos;
+  if (kept > 0 && reader.pos > 0) std::memmove(reader.storage.data(), reader.data + reader.pos, kept);
+  reader.data = reader.storage.data();
+  reader.pos = 0;
+  reader.size = kept;
+  for (;;) {
+    ssize_t n = ::read(reader.fd, reader.storage.data() + kept, reader.storage.size() - kept);
+    if (n > 0) {
+      reader.size = kept + static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    reader.failed = true;
+    return false;
+  }
+}
+
+bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(reader); }
+
+// The first CR or LF in [begin, end), or end.
+const char* findLineEnd(const char* begin, const char* end) {
+  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+  const char* limit = lf ? lf : end;
+  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', limit - begin));
+  return cr ? cr : limit;
+}
+
+}  // namespace
+
+OpenStatus openLineReader(const char* path, LineReader& reader) {
+  reader = LineReader{};
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return OpenStatus::cannotOpen;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return OpenStatus::cannotOpen;
+  }
+  reader.fd = fd;
+  return OpenStatus::ok;
+}
+
+void openMemoryLineReader(std::string_view text, LineReader& reader) {
+  reader = LineReader{};
+  reader.data = text.data();
+  reader.size = text.size();
+}
+
+void closeLineReader(LineReader& reader) {
+  if (reader.fd >= 0) ::close(reader.fd);
+  reader.fd = -1;
+}
+
+bool readLine(LineReader& reader, LineBuffer& line) {
+  if (!hasByte(reader)) return false;
+  // The text is copied chunk by chunk as the buffer refills; bytes past the
+  // limit are passed over until the line end.
+  std::size_t length = 0;
+  for (;;) {
+    const char* begin = reader.data + reader.pos;
+    const char* end = reader.data + reader.size;
+    const char* stop = findLineEnd(begin, end);
+    std::size_t chunk = static_cast<std::size_t>(stop - begin);
+    std::size_t room = kMaxLineLength - length;
+    std::size_t copied = chunk < room ? chunk : room;
+    std::memcpy(line.bytes.data() + length, begin, copied);
+    length += copied;
+    reader.pos += chunk;
+    if (stop != end) break;
+    if (!refill(reader)) {
+      if (reader.failed) return false;
+      line.length = length;
+      line.bytes[length] = '\0';
+      return true;  // the last line of the input has no line end
+    }
+  }
+  char first = reader.data[reader.pos++];
+  if (first == '\r' && hasByte(reader) && reader.data[reader.pos] == '\n') ++reader.pos;
+  line.length = length;
+  line.bytes[length] = '\0';
+  return true;
+}
+
+void skipByteOrderMark(LineReader& reader) {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  while (reader.size - reader.pos < 3 && refill(reader)) {
+  }
+  if (reader.size - reader.pos >= 3 && std::memcmp(reader.data + reader.pos, kMark, 3) == 0) {
+    reader.pos += 3;
+  }
+}
+
+}  // namespace rating

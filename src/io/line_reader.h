@@ -1,0 +1,64 @@
+// Line-by-line reading of text files: the configuration file and both turn
+// reports go through here.
+//
+// A line ends at CR LF, at a lone LF or at a lone CR; exactly one line end is
+// consumed per line. A line holds at most kMaxLineLength bytes: a longer line
+// is cut to its first kMaxLineLength bytes and reading resumes at the start of
+// the next line. Bytes are bytes: NUL and bytes above 127 are ordinary text.
+//
+// The reader buffers its input and never seeks, so it reads pipes as well as
+// regular files, and it can read from a block of memory as if it were a file.
+#ifndef RATING_IO_LINE_READER_H_
+#define RATING_IO_LINE_READER_H_
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace rating {
+
+// The longest line, in bytes, that any file of the program may hold.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// The one line buffer of a run: the text of the line read last.
+struct LineBuffer {
+  std::array<char, kMaxLineLength + 1> bytes{};
+  std::size_t length = 0;
+
+  std::string_view text() const { return {bytes.data(), length}; }
+};
+
+struct LineReader {
+  int fd = -1;              // -1 when reading from memory
+  const char* data = nullptr;  // bytes not yet consumed start at data[pos]
+  std::size_t pos = 0;
+  std::size_t size = 0;
+  std::vector<char> storage;  // the read buffer of a file reader
+  bool failed = false;        // a read error happened; reading stopped there
+};
+
+enum class OpenStatus { ok, cannotOpen };
+
+// Opens `path` for reading. A directory, or a file that cannot be opened for
+// reading, gives cannotOpen and leaves `reader` closed.
+OpenStatus openLineReader(const char* path, LineReader& reader);
+
+// Makes `reader` read the bytes of `text`, which must outlive it.
+void openMemoryLineReader(std::string_view text, LineReader& reader);
+
+// Closes the file of `reader`, if any. Safe to call twice.
+void closeLineReader(LineReader& reader);
+
+// Reads the next line into `line` and returns true. Returns false at the end
+// of the input or after a read error (then `reader.failed` is set); `line` is
+// left as it was.
+bool readLine(LineReader& reader, LineBuffer& line);
+
+// Passes over a UTF-8 byte-order mark (EF BB BF) if the unread input starts
+// with one; otherwise consumes nothing.
+void skipByteOrderMark(LineReader& reader);
+
+}  // namespace rating
+
+#endif  // RATING_IO_LINE_READER_H_

@@ -1,0 +1,91 @@
+#include "output/column_widths.h"
+
+#include <algorithm>
+#include <string>
+
+#include "output/directives.h"
+#include "standings/comparison.h"
+#include "standings/name_index.h"
+
+namespace rating {
+namespace {
+
+int digitClass(float v) {
+  if (v > 99999) return 6;
+  if (v > 9999) return 5;
+  if (v > 999) return 4;
+  if (v > 99) return 3;
+  if (v > 9) return 2;
+  return 1;
+}
+
+int smallClass(std::uint64_t magnitude) {
+  if (magnitude > 99) return 3;
+  if (magnitude > 9) return 2;
+  return 1;
+}
+
+// A negative column7 counts as a large unsigned number and so takes class 3.
+std::uint32_t asUnsigned(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+
+void raise(int& width, int atLeast) { width = std::max(width, atLeast); }
+
+}  // namespace
+
+void measurePlayerCount(ColumnWidths& widths, std::int32_t playerCount) {
+  widths.placeWidth = playerCount > 99 ? 3 : playerCount > 9 ? 2 : 1;
+}
+
+void measurePlayer(ColumnWidths& widths, const PlayerRecord& record) {
+  if (record.column1 > 9) widths.column1Width = 2;
+  if (record.column2 > 9) widths.column2Width = 2;
+  if (record.column3 > 9) widths.column3Width = 2;
+  if (record.column4 > 9) widths.column4Width = 2;
+  raise(widths.nameWidth, static_cast<int>(std::min<std::size_t>(record.name.size(), 1 << 30)));
+  raise(widths.column5Width, digitClass(record.column5));
+  raise(widths.column6Width, digitClass(record.column6));
+  raise(widths.weightedWidth, digitClass(record.weighted));
+  widths.column5ChangeWidth = widths.column5Width + 1;
+  widths.column6ChangeWidth = widths.column6Width + 1;
+  widths.weightedChangeWidth = widths.weightedWidth + 1;
+  raise(widths.column7Width, smallClass(asUnsigned(record.column7)));
+  raise(widths.column7ChangeWidth, widths.column7Width);
+}
+
+void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>& newPlayers,
+                           const std::vector<PlayerRecord>& oldPlayers) {
+  NameIndex oldNames = buildNameIndex(oldPlayers);
+  for (const PlayerRecord& now : newPlayers) {
+    std::int64_t match = findFirstNamed(oldNames, now.name);
+    if (match < 0) continue;
+    const PlayerRecord& before = oldPlayers[static_cast<std::size_t>(match)];
+    std::int64_t d = static_cast<std::int64_t>(now.column7) - before.column7;
+    int width = smallClass(static_cast<std::uint64_t>(d < 0 ? -d : d));
+    if (asUnsigned(now.column7) < asUnsigned(before.column7)) ++width;
+    raise(widths.column7ChangeWidth, width);
+  }
+}
+
+void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
+                       const TurnReport& newReport, const TurnReport& oldReport) {
+  std::string used;  // each directive of the template once
+  for (std::size_t i = 0; i + 1 < lineTemplate.size(); ++i) {
+    if (lineTemplate[i] != '%') continue;
+    char sign = lineTemplate[i + 1];
+    if (!isDirective(sign)) continue;
+    if (used.find(sign) == std::string::npos) used.push_back(sign);
+    ++i;
+  }
+  if (used.empty()) return;
+  std::string text;
+  StandingsCursor cursor = compareStandings(newReport, oldReport);
+  while (std::optional<PlayerComparison> line = nextComparison(cursor)) {
+    for (char sign : used) {
+      text.clear();
+      if (!appendDirectiveValue(sign, *line, text)) continue;
+      raise(directiveWidth(widths, sign), static_cast<int>(text.size()));
+    }
+  }
+}
+
+}  // namespace rating

@@ -1,0 +1,42 @@
+// The seventeen directives of the line template: which value each prints, in
+// which column and how it is aligned. Template expansion and the column
+// widths both take these rules from here.
+//
+//   %N later place    %n earlier place    %R name
+//   %D %W %S %C       column1 .. column4 of the later record, truncated
+//   %T %t             the later column sum, and the absolute change of the
+//                     column sum ("%.1f")
+//   %P %I %L          column5, column6 and weighted, truncated
+//   %p %i %l          their changes
+//   %# %@             column7 and its change
+//
+// Places and the name are left-aligned; every other value is right-aligned.
+// On a departed line %P %I %L %# print 0 and %D %W %S %C %T %t print nothing.
+#ifndef RATING_OUTPUT_DIRECTIVES_H_
+#define RATING_OUTPUT_DIRECTIVES_H_
+
+#include <string>
+
+#include "output/column_widths.h"
+#include "standings/comparison.h"
+
+namespace rating {
+
+// True for the seventeen directive signs; case-sensitive.
+bool isDirective(char sign);
+
+// The width field of the column that `sign` prints in.
+int& directiveWidth(ColumnWidths& widths, char sign);
+int directiveWidth(const ColumnWidths& widths, char sign);
+
+// True for the columns whose text is left-aligned.
+bool isLeftAligned(char sign);
+
+// Appends the text of the value that `sign` prints on `line`, without any
+// padding. Returns false, appending nothing, where the line has no value for
+// the directive.
+bool appendDirectiveValue(char sign, const PlayerComparison& line, std::string& text);
+
+}  // namespace rating
+
+#endif  // RATING_OUTPUT_DIRECTIVES_H_

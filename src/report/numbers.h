@@ -1,0 +1,42 @@
+// How numbers are read from report text, and how reals become integers.
+//
+// Reals are held as 32-bit floats; arithmetic on them is done in ExtendedReal,
+// the x87 80-bit format with a 64-bit significand. A build where long double
+// is anything else fails, because it would print other numbers.
+#ifndef RATING_REPORT_NUMBERS_H_
+#define RATING_REPORT_NUMBERS_H_
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace rating {
+
+using ExtendedReal = long double;
+static_assert(std::numeric_limits<ExtendedReal>::digits == 64,
+              "long double must be the x87 80-bit format with a 64-bit significand");
+static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE 754 binary32");
+
+// The integer rule: leading white space is skipped, then an optional sign and
+// decimal digits up to the first other byte. No digits give 0. A value beyond
+// the 32-bit signed range saturates at its limit.
+std::int32_t readInteger(std::string_view text);
+
+// The real rule: leading white space is skipped, then the longest prefix that
+// forms a decimal number is taken: an optional sign, digits with at most one
+// full stop among them, and an optional exponent (e or E, an optional sign, at
+// least one digit). The decimal point is always the full stop. The prefix is
+// rounded to the nearest ExtendedReal and that to the nearest float; a value
+// beyond the float range becomes an infinity. Text that does not begin a
+// number gives 0.
+float readReal(std::string_view text);
+
+// Truncates toward zero and saturates at the 32-bit signed limits; NaN gives 0.
+std::int32_t truncateToInt32(ExtendedReal value);
+
+// a - b, saturated at the 32-bit signed limits.
+std::int32_t saturatingDifference(std::int32_t a, std::int32_t b);
+
+}  // namespace rating
+
+#endif  // RATING_REPORT_NUMBERS_H_

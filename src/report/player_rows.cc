@@ -1,0 +1,47 @@
+#include "report/player_rows.h"
+
+#include "report/numbers.h"
+
+namespace rating {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+PlayerRecord parsePlayerRow(std::string_view row) {
+  PlayerRecord record;
+  std::size_t p = 1;
+  while (p < row.size() && !isBlank(row[p])) ++p;
+  record.name.assign(row.substr(0, p < row.size() ? p : row.size()));
+
+  float* reals[] = {&record.column1, &record.column2, &record.column3,
+                    &record.column4, &record.column5, &record.column6};
+  for (int value = 0; value < 7; ++value) {
+    while (p < row.size() && !isBlank(row[p])) ++p;  // the previous token
+    while (p < row.size() && isBlank(row[p])) ++p;   // the separator
+    std::string_view text = p < row.size() ? row.substr(p) : std::string_view();
+    if (value < 6) {
+      *reals[value] = readReal(text);
+    } else {
+      record.column7 = readInteger(text);
+    }
+  }
+  return record;
+}
+
+void computeDerivedValues(PlayerRecord& record) {
+  // The order of the operations is part of the result: each step is rounded
+  // to the 64-bit significand, and only the stored fields to float.
+  ExtendedReal column6Part = static_cast<ExtendedReal>(record.column6) * 0.75L;
+  ExtendedReal column5Part = static_cast<ExtendedReal>(record.column5) * 0.25L;
+  record.weighted = static_cast<float>(column6Part + column5Part);
+
+  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
+  sum = sum + record.column3;
+  sum = sum + record.column4;
+  ExtendedReal product = sum * static_cast<ExtendedReal>(record.weighted);
+  record.rating = static_cast<float>(product * 0.25L);
+}
+
+}  // namespace rating

@@ -1,0 +1,36 @@
+// Player status rows: one player's name and seven values per line, and the
+// two values derived from them.
+#ifndef RATING_REPORT_PLAYER_ROWS_H_
+#define RATING_REPORT_PLAYER_ROWS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rating {
+
+struct PlayerRecord {
+  std::string name;  // empty only for an empty row
+  float column1 = 0, column2 = 0, column3 = 0, column4 = 0, column5 = 0, column6 = 0;
+  float rating = 0;    // derived
+  float weighted = 0;  // derived
+  std::int32_t column7 = 0;
+};
+
+// Reads one row. The name is the row's first token: it starts with the row's
+// first byte, whatever that is, and ends before the next space or tab. Each
+// of the seven values follows after the rest of the previous token and any
+// mix of spaces and tabs; values 1 to 6 are read by the real rule, value 7 by
+// the integer rule. A missing value reads as 0; anything after the seventh
+// value is ignored. Sets name and column1 to column7 only.
+PlayerRecord parsePlayerRow(std::string_view row);
+
+// Sets weighted = column6 * 0.75 + column5 * 0.25, then
+// rating = (column1 + column2 + column3 + column4) * weighted * 0.25, with
+// every intermediate at extended precision and each field rounded to float
+// when it is stored. rating uses the stored weighted.
+void computeDerivedValues(PlayerRecord& record);
+
+}  // namespace rating
+
+#endif  // RATING_REPORT_PLAYER_ROWS_H_

@@ -1,0 +1,91 @@
+#include "report/report_reader.h"
+
+#include <string_view>
+
+#include "report/numbers.h"
+
+namespace rating {
+namespace {
+
+constexpr std::string_view kMarker = "Trevix VANT";
+constexpr std::string_view kTurn = "Turn ";
+constexpr std::string_view kPlayers = "Players:";
+constexpr std::string_view kStatusHeading = "Status of Players";
+
+// Rows are claimed by a number in the file; at most this many are set aside
+// before they have been seen.
+constexpr std::int32_t kInitialRowReserve = 4096;
+
+ReportStatus readNext(ReportReader& reader) {
+  if (readLine(*reader.lines, *reader.line)) return ReportStatus::ok;
+  return reader.lines->failed ? ReportStatus::readError : ReportStatus::notReport;
+}
+
+// The text from `offset` on, or nothing when the line is shorter.
+std::string_view from(std::string_view text, std::size_t offset) {
+  return offset < text.size() ? text.substr(offset) : std::string_view();
+}
+
+}  // namespace
+
+ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
+  if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+  std::string_view text = reader.line->text();
+  std::size_t marker = text.find(kMarker);
+  if (marker == std::string_view::npos) return ReportStatus::notReport;
+  // The byte right after the marker is passed over, whatever it is.
+  std::string_view rest = from(text, marker + kMarker.size() + 1);
+  std::size_t space = rest.find(' ');
+  report.gameId.assign(rest.substr(0, space));
+  reader.restOfFirstLine.assign(space == std::string_view::npos ? std::string_view()
+                                                                 : rest.substr(space + 1));
+  return ReportStatus::ok;
+}
+
+ReportStatus readTurn(ReportReader& reader, TurnReport& report) {
+  std::string_view rest = reader.restOfFirstLine;
+  std::size_t turn = rest.find(kTurn);
+  if (turn == std::string_view::npos) return ReportStatus::notReport;
+  report.turn = readInteger(from(rest, turn + kTurn.size()));
+  return ReportStatus::ok;
+}
+
+ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report) {
+  for (int skipped = 0; skipped < 2; ++skipped) {
+    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+  }
+  do {
+    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+  } while (reader.line->length == 0);
+  std::string_view text = reader.line->text();
+  std::size_t players = text.find(kPlayers);
+  if (players == std::string_view::npos) return ReportStatus::notReport;
+  // The byte after the colon is passed over unread.
+  report.playerCount = readInteger(from(text, players + kPlayers.size() + 1));
+  if (report.playerCount < 0) return ReportStatus::notReport;
+  return ReportStatus::ok;
+}
+
+ReportStatus skipToStatusTable(ReportReader& reader) {
+  do {
+    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+  } while (reader.line->text().find(kStatusHeading) == std::string_view::npos);
+  for (int skipped = 0; skipped < 2; ++skipped) {
+    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+  }
+  return ReportStatus::ok;
+}
+
+ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report) {
+  report.players.clear();
+  report.players.reserve(static_cast<std::size_t>(
+      report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve));
+  for (std::int32_t row = 0; row < report.playerCount; ++row) {
+    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
+    PlayerRecord& record = report.players.emplace_back(parsePlayerRow(reader.line->text()));
+    computeDerivedValues(record);
+  }
+  return ReportStatus::ok;
+}
+
+}  // namespace rating

@@ -1,0 +1,62 @@
+// Reading a turn report: its header, the location of its player status table
+// and the table's rows.
+//
+// The first line holds the marker "Trevix VANT", one further byte (normally a
+// space), the game identifier up to the next space, and further on "Turn "
+// with the turn number. Lines 2 and 3 are passed over, then any empty lines;
+// the next line holds "Players:", one further byte and the player count. The
+// table's heading is the first later line holding "Status of Players"; the
+// two lines after it are passed over and the next playerCount lines are the
+// rows. Nothing after them is read.
+//
+// The operations are called in the order declared, each once. A report that
+// lacks a marker, or ends before its header, the heading, the two lines after
+// it or all of its rows have been read, is notReport; so is a negative player
+// count. A read error is readError.
+#ifndef RATING_REPORT_REPORT_READER_H_
+#define RATING_REPORT_REPORT_READER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/line_reader.h"
+#include "report/player_rows.h"
+
+namespace rating {
+
+struct TurnReport {
+  std::string gameId;
+  std::int32_t turn = 0;
+  std::int32_t playerCount = 0;
+  std::vector<PlayerRecord> players;  // in file order until ranked
+};
+
+enum class ReportStatus { ok, notReport, readError };
+
+struct ReportReader {
+  LineReader* lines = nullptr;
+  LineBuffer* line = nullptr;  // the run's line buffer
+  std::string restOfFirstLine;  // what follows the game identifier
+};
+
+// Reads the first line and takes the game identifier from it.
+ReportStatus readGameId(ReportReader& reader, TurnReport& report);
+
+// Takes the turn number after "Turn " in the rest of the first line.
+ReportStatus readTurn(ReportReader& reader, TurnReport& report);
+
+// Reads up to the "Players:" line and takes the player count.
+ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report);
+
+// Reads up to and including the two lines after the "Status of Players" line.
+ReportStatus skipToStatusTable(ReportReader& reader);
+
+// Reads report.playerCount rows into report.players with their derived
+// values. Room is never set aside from the claimed count alone, so a false
+// count cannot exhaust memory.
+ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report);
+
+}  // namespace rating
+
+#endif  // RATING_REPORT_REPORT_READER_H_

@@ -1,0 +1,95 @@
+#include "standings/comparison.h"
+
+#include <cmath>
+
+#include "report/numbers.h"
+
+namespace rating {
+namespace {
+
+// Places count from 1 and never exceed the 32-bit player count, but a table
+// with departures can reach past it; saturate rather than wrap.
+std::int32_t placeOf(std::size_t index) {
+  return index >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+             ? std::numeric_limits<std::int32_t>::max()
+             : static_cast<std::int32_t>(index + 1);
+}
+
+std::int32_t change(float now, float before) {
+  return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
+}
+
+PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
+                            const PlayerRecord& before, std::size_t oldIndex) {
+  PlayerComparison c;
+  c.name = now.name;
+  c.newPlace = placeOf(newIndex);
+  c.oldPlace = placeOf(oldIndex);
+  c.newRecord = &now;
+  c.oldRecord = &before;
+  c.column5Change = change(now.column5, before.column5);
+  c.column6Change = change(now.column6, before.column6);
+  c.weightedChange = change(now.weighted, before.weighted);
+  c.column7Change = saturatingDifference(now.column7, before.column7);
+  c.newColumnSum = columnSum(now);
+  c.oldColumnSum = columnSum(before);
+  c.absColumnSumChange = static_cast<double>(
+      std::fabs(static_cast<ExtendedReal>(c.newColumnSum) - static_cast<ExtendedReal>(c.oldColumnSum)));
+  return c;
+}
+
+PlayerComparison departed(const PlayerRecord& before, std::size_t oldIndex, std::int32_t place) {
+  PlayerComparison c;
+  c.departed = true;
+  c.name = before.name;
+  c.newPlace = place;
+  c.oldPlace = placeOf(oldIndex);
+  c.oldRecord = &before;
+  c.column5Change = change(0.0f, before.column5);
+  c.column6Change = change(0.0f, before.column6);
+  c.weightedChange = change(0.0f, before.weighted);
+  c.column7Change = saturatingDifference(0, before.column7);
+  return c;
+}
+
+}  // namespace
+
+float columnSum(const PlayerRecord& record) {
+  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
+  sum = sum + record.column3;
+  sum = sum + record.column4;
+  return static_cast<float>(sum);
+}
+
+StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
+  StandingsCursor cursor;
+  cursor.newReport = &newReport;
+  cursor.oldReport = &oldReport;
+  cursor.oldNames = buildNameIndex(oldReport.players);
+  cursor.newNames = buildNameIndex(newReport.players);
+  cursor.departedPlace = newReport.playerCount;
+  return cursor;
+}
+
+std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
+  const std::vector<PlayerRecord>& newPlayers = cursor.newReport->players;
+  const std::vector<PlayerRecord>& oldPlayers = cursor.oldReport->players;
+  while (cursor.newPosition < newPlayers.size()) {
+    std::size_t i = cursor.newPosition++;
+    std::int64_t match = findFirstNamed(cursor.oldNames, newPlayers[i].name);
+    if (match >= 0) {
+      std::size_t j = static_cast<std::size_t>(match);
+      return continuing(newPlayers[i], i, oldPlayers[j], j);
+    }
+  }
+  while (cursor.oldPosition < oldPlayers.size()) {
+    std::size_t j = cursor.oldPosition++;
+    if (findFirstNamed(cursor.newNames, oldPlayers[j].name) < 0) {
+      if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
+      return departed(oldPlayers[j], j, cursor.departedPlace);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace rating

@@ -1,0 +1,53 @@
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+
+namespace rating {
+namespace {
+
+TEST(Run, MessagesAndExitStatuses) {
+  struct Case {
+    RunOutcome outcome;
+    std::string message;
+    int exitStatus;
+  } cases[] = {
+      {{RunStatus::done, {}}, "", 0},
+      {{RunStatus::usage, {}}, "", 2},
+      {{RunStatus::cannotOpenConfig, {}}, "Cannot open configuration file.\n", 1},
+      {{RunStatus::noTemplate, {}}, "Configuration file has no line template.\n", 1},
+      {{RunStatus::cannotOpenFile, "a%s.rep"}, "Cannot open file a%s.rep.\n", 1},
+      {{RunStatus::notReport, "x.rep"}, "File x.rep isn't trevix report.\n", 1},
+      {{RunStatus::gamesDontMatch, {}}, "Games don't match.\n", 1},
+      {{RunStatus::sameTurns, {}}, "You don't need to compare same turns. Trust me.\n", 1},
+      {{RunStatus::switchArguments, "o.rep"}, "File o.rep is newer. You must switch arguments.\n", 1},
+      {{RunStatus::cannotOpenOutput, {}}, "Cannot open output file.\n", 1},
+      {{RunStatus::cannotWriteOutput, {}}, "Cannot write output file.\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(messageFor(c.outcome), c.message);
+    EXPECT_EQ(exitStatusFor(c.outcome.status), c.exitStatus);
+  }
+}
+
+TEST(Run, InMemoryRunGivesTheBytesOfTheFileRun) {
+  const std::string dir = std::string(RATING_SOURCE_DIR) + "/examples/worked/";
+  std::string config = test::readFile(dir + "rating.ini");
+  std::string newer = test::readFile(dir + "turn8.rep");
+  std::string older = test::readFile(dir + "turn7.rep");
+  MemoryRun memory{config, newer, older, {}};
+  RunOutcome outcome = runRatingInMemory({"turn8.rep", "turn7.rep"}, memory);
+  EXPECT_EQ(outcome.status, RunStatus::done);
+  EXPECT_EQ(memory.ratingText, test::readFile(dir + "expected-rating.txt"));
+
+  MemoryRun swapped{config, older, newer, {}};
+  outcome = runRatingInMemory({"turn7.rep", "turn8.rep"}, swapped);
+  EXPECT_EQ(outcome.status, RunStatus::switchArguments);
+  EXPECT_EQ(outcome.fileName, "turn8.rep");
+  EXPECT_EQ(swapped.ratingText, "");
+}
+
+}  // namespace
+}  // namespace rating

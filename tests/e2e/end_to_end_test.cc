@@ -1,0 +1,208 @@
+// Runs the built program in temporary directories and compares bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "test_util.h"
+
+namespace rating {
+namespace {
+
+using test::crlf;
+using test::makeReport;
+
+const std::string kSourceDir = RATING_SOURCE_DIR;
+const std::string kSentinel = "previous table, must survive\r\n";
+
+struct Golden {
+  std::string folder, newReport, oldReport;
+};
+
+TEST(EndToEnd, ExamplesGiveTheirExpectedFilesByteForByte) {
+  const Golden cases[] = {
+      {"examples/worked", "turn8.rep", "turn7.rep"},
+      {"examples/season", "turn15.rep", "turn14.rep"},
+  };
+  for (const Golden& c : cases) {
+    SCOPED_TRACE(c.folder);
+    test::TempDir dir;
+    std::string source = kSourceDir + "/" + c.folder + "/";
+    for (const std::string& name : {std::string("rating.ini"), c.newReport, c.oldReport}) {
+      test::writeFile(dir.file(name), test::readFile(source + name));
+    }
+    test::writeFile(dir.file("rating.txt"), std::string(5000, 'x'));  // longer than the table
+    test::ProgramResult r = test::runProgram(dir.path, {c.newReport, c.oldReport});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), test::readFile(source + "expected-rating.txt"));
+    EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);  // no stray file
+  }
+}
+
+TEST(EndToEnd, TheWorkedExampleIs268Bytes) {
+  EXPECT_EQ(test::readFile(kSourceDir + "/examples/worked/expected-rating.txt").size(), 268u);
+}
+
+TEST(EndToEnd, BannerWithFewerThanTwoArguments) {
+  const std::string title =
+      "\n\tTrevix ratings creation utility. v1.0b"
+      "\n\tTrevix VANT & Kaskel Trevix formats are supported."
+      "\n\tPlease tell me about any bugs and suggestions:\n\t\t\t\t  ";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"only.rep"}}) {
+    test::TempDir dir;  // no rating.ini: it must not even be looked for
+    test::ProgramResult r = test::runProgram(dir.path, args);
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, title);
+    EXPECT_EQ(r.err, "trevix-ratings@example.org\r\n\r\n        Usage: rating <newrep> <oldrep>\n");
+    EXPECT_TRUE(test::listDirectory(dir.path).empty());
+  }
+}
+
+struct StopCase {
+  std::string what;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
+  const std::string ini = "%N %R\r\n";
+  const std::vector<std::string> rows = {"Ann  1  1  1  1  1  1  1", "Bob  2  2  2  2  2  2  2"};
+  const std::string r8 = makeReport("G1", 8, rows);
+  const std::string r7 = makeReport("G1", 7, rows);
+  const std::string noTurn = crlf({"Trevix VANT G1 no turn here"}) + r7.substr(r7.find("\r\n") + 2);
+  const std::string otherGameNoTurn = crlf({"Trevix VANT G2 no turn"}) + r7.substr(r7.find("\r\n") + 2);
+  const std::string noPlayers = crlf({"Trevix VANT G1 Turn 7", "", "", "Gamers: 2"});
+  const std::string truncated = r7.substr(0, r7.find("Bob"));
+  const StopCase cases[] = {
+      {"no rating.ini", {{"n.rep", r8}, {"o.rep", r7}}, {"n.rep", "o.rep"},
+       "Cannot open configuration file.\n"},
+      {"no rating.ini and no reports", {}, {"n.rep", "o.rep"}, "Cannot open configuration file.\n"},
+      {"no template", {{"rating.ini", "; only a comment\r\n"}, {"n.rep", r8}, {"o.rep", r7}},
+       {"n.rep", "o.rep"}, "Configuration file has no line template.\n"},
+      {"missing new report", {{"rating.ini", ini}}, {"n.rep", "o.rep"}, "Cannot open file n.rep.\n"},
+      {"bad new before missing old", {{"rating.ini", ini}, {"n.rep", "junk\r\n"}}, {"n.rep", "o.rep"},
+       "File n.rep isn't trevix report.\n"},
+      {"missing old report", {{"rating.ini", ini}, {"n.rep", r8}}, {"n.rep", "o.rep"},
+       "Cannot open file o.rep.\n"},
+      {"old without marker", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", "\r\n" + r7}},
+       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
+      {"games differ in case", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", makeReport("g1", 7, rows)}},
+       {"n.rep", "o.rep"}, "Games don't match.\n"},
+      {"other game without Turn", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", otherGameNoTurn}},
+       {"n.rep", "o.rep"}, "Games don't match.\n"},
+      {"old without Turn", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noTurn}}, {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"same file twice", {{"rating.ini", ini}, {"n.rep", r8}}, {"n.rep", "n.rep"},
+       "You don't need to compare same turns. Trust me.\n"},
+      {"swapped", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", r7}}, {"o.rep", "n.rep"},
+       "File n.rep is newer. You must switch arguments.\n"},
+      {"old without Players:", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noPlayers}},
+       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
+      {"old ends inside its table", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", truncated}},
+       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
+      {"file names are data", {{"rating.ini", ini}}, {"%s%n%x.rep", "o.rep"},
+       "Cannot open file %s%n%x.rep.\n"},
+      {"a report that is a directory", {{"rating.ini", ini}}, {".", "o.rep"}, "Cannot open file ..\n"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    for (const auto& [name, bytes] : c.files) test::writeFile(dir.file(name), bytes);
+    test::writeFile(dir.file("rating.txt"), kSentinel);
+    std::vector<std::string> before = test::listDirectory(dir.path);
+    test::ProgramResult r = test::runProgram(dir.path, c.args);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+    EXPECT_EQ(test::listDirectory(dir.path), before);
+  }
+}
+
+TEST(EndToEnd, ExtraArgumentsAreIgnored) {
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%R\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep", "extra", "more"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_TRUE(test::fileExists(dir.file("rating.txt")));
+}
+
+TEST(EndToEnd, OutputFailuresLeaveTheOldTableAndNoStrayFile) {
+  const std::string bigRow = "Ann  1  1  1  1  1  1  1";
+  std::vector<std::string> rows;
+  for (int i = 0; i < 2000; ++i) rows.push_back("P" + std::to_string(i) + "  1  1  1  1  1  1  1");
+  struct Case {
+    std::string what;
+    long fileSizeLimit;
+    bool directory;
+    std::string message;
+  } cases[] = {
+      {"file size limit", 1000, false, "Cannot write output file.\n"},
+      {"rating.txt is a directory", 0, true, "Cannot open output file.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::writeFile(dir.file("rating.ini"), "%N %R %P %p\r\n");
+    test::writeFile(dir.file("n.rep"), makeReport("G", 2, rows));
+    test::writeFile(dir.file("o.rep"), makeReport("G", 1, rows));
+    if (c.directory) {
+      ASSERT_EQ(::mkdir(dir.file("rating.txt").c_str(), 0700), 0);
+    } else {
+      test::writeFile(dir.file("rating.txt"), kSentinel);
+    }
+    std::vector<std::string> before = test::listDirectory(dir.path);
+    test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"}, c.fileSizeLimit);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(test::listDirectory(dir.path), before);
+    if (!c.directory) {
+      EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+    }
+  }
+}
+
+TEST(EndToEnd, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%R\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0500), 0);
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
+  ::chmod(dir.path.c_str(), 0700);
+  EXPECT_EQ(r.out, "Cannot open output file.\n");
+  EXPECT_FALSE(test::fileExists(dir.file("rating.txt")));
+}
+
+TEST(EndToEnd, ReportsMayComeFromPipes) {
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%N %R %n\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  2  2  2  2  2  2  2"}));
+  test::ProgramResult fromFiles = test::runProgram(dir.path, {"n.rep", "o.rep"});
+  std::string expected = test::readFile(dir.file("rating.txt"));
+  ::unlink(dir.file("rating.txt").c_str());
+  ASSERT_EQ(::mkfifo(dir.file("n.fifo").c_str(), 0600), 0);
+  pid_t feeder = ::fork();
+  if (feeder == 0) {
+    std::string bytes = test::readFile(dir.file("n.rep"));
+    FILE* f = std::fopen(dir.file("n.fifo").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    ::_exit(0);
+  }
+  test::ProgramResult fromPipe = test::runProgram(dir.path, {"n.fifo", "o.rep"});
+  ::waitpid(feeder, nullptr, 0);
+  EXPECT_EQ(fromPipe.exitStatus, 0);
+  EXPECT_EQ(test::readFile(dir.file("rating.txt")), expected);
+}
+
+}  // namespace
+}  // namespace rating

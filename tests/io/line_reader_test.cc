@@ -1,0 +1,140 @@
+#include "io/line_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_util.h"
+
+namespace rating {
+namespace {
+
+std::vector<std::string> readAll(LineReader& reader) {
+  LineBuffer line;
+  std::vector<std::string> lines;
+  while (readLine(reader, line)) lines.emplace_back(line.text());
+  return lines;
+}
+
+std::vector<std::string> readAllFromMemory(const std::string& text) {
+  LineReader reader;
+  openMemoryLineReader(text, reader);
+  return readAll(reader);
+}
+
+TEST(LineReader, SplitsLinesAtEveryKindOfLineEnd) {
+  std::string s254(254, 'a'), s255(255, 'b'), s256(256, 'c'), s300(300, 'd');
+  struct Case {
+    std::string input;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"\r\n\r\nx\r\n", {"", "", "x"}},
+      {"\n\nx", {"", "", "x"}},
+      {"\r\r\n", {"", ""}},   // a lone CR, then CR LF: two empty lines
+      {"\n\r", {"", ""}},     // LF then CR are two line ends
+      {"last", {"last"}},
+      {"a\r\nlast", {"a", "last"}},
+      {s254 + "\r\nnext\r\n", {s254, "next"}},
+      {s255 + "\r\nnext\r\n", {s255, "next"}},
+      {s256 + "\r\nnext\r\n", {s256.substr(0, 255), "next"}},
+      {s300 + "\r\nnext\r\n", {s300.substr(0, 255), "next"}},
+      {s300, {s300.substr(0, 255)}},
+      {std::string("a\0b\xff\r\n", 6), {std::string("a\0b\xff", 4)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 40)));
+    EXPECT_EQ(readAllFromMemory(c.input), c.want);
+  }
+}
+
+TEST(LineReader, EndOfInputLeavesTheBufferAsItWas) {
+  LineReader reader;
+  std::string text = "first\r\nsecond\r\n";
+  openMemoryLineReader(text, reader);
+  LineBuffer line;
+  ASSERT_TRUE(readLine(reader, line));
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_FALSE(readLine(reader, line));
+  EXPECT_EQ(line.text(), "second");
+  EXPECT_FALSE(readLine(reader, line));
+  EXPECT_EQ(line.text(), "second");
+
+  LineReader empty;
+  openMemoryLineReader("", empty);
+  EXPECT_FALSE(readLine(empty, line));
+  EXPECT_EQ(line.text(), "second");
+}
+
+TEST(LineReader, ReadsFilesAcrossBufferBoundaries) {
+  // Line ends placed around the reader's buffer size, including a CR LF split
+  // between two reads, must come out as with a memory reader.
+  test::TempDir dir;
+  for (std::size_t firstLength : {262142u, 262143u, 262144u, 262145u, 524287u}) {
+    SCOPED_TRACE(firstLength);
+    std::string text = std::string(firstLength, 'x') + "\r\nsecond\r\n\r\nfourth";
+    test::writeFile(dir.file("f"), text);
+    LineReader reader;
+    ASSERT_EQ(openLineReader(dir.file("f").c_str(), reader), OpenStatus::ok);
+    EXPECT_EQ(readAll(reader), readAllFromMemory(text));
+    EXPECT_FALSE(reader.failed);
+    closeLineReader(reader);
+  }
+}
+
+TEST(LineReader, ReadsFromAPipe) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    // Written in small pieces, the CR and its LF in different writes.
+    for (const char* piece : {"one\r", "\ntw", "o\r", "\n", "three"}) {
+      ssize_t n = ::write(fd, piece, std::char_traits<char>::length(piece));
+      (void)n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fd);
+  });
+  LineReader reader;
+  reader.fd = fds[0];
+  EXPECT_EQ(readAll(reader), (std::vector<std::string>{"one", "two", "three"}));
+  writer.join();
+  closeLineReader(reader);
+}
+
+TEST(LineReader, RefusesMissingFilesAndDirectories) {
+  test::TempDir dir;
+  LineReader reader;
+  EXPECT_EQ(openLineReader(dir.file("missing").c_str(), reader), OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(dir.path.c_str(), reader), OpenStatus::cannotOpen);
+}
+
+TEST(LineReader, SkipsAByteOrderMarkOnlyAtTheStart) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"\xEF\xBB\xBFtemplate\r\n", {"template"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBBx\r\n", {"\xEF\xBBx"}},
+      {"ab", {"ab"}},
+      {"plain\r\n\xEF\xBB\xBF\r\n", {"plain", "\xEF\xBB\xBF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    LineReader reader;
+    openMemoryLineReader(c.input, reader);
+    skipByteOrderMark(reader);
+    EXPECT_EQ(readAll(reader), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace rating

@@ -1,0 +1,103 @@
+#include "output/template_expansion.h"
+
+#include <gtest/gtest.h>
+
+namespace rating {
+namespace {
+
+struct Fixture {
+  PlayerRecord now, before;
+  PlayerComparison line, departed;
+  ColumnWidths widths;
+  Fixture() {
+    now.name = "Orion";
+    now.column1 = 3, now.column2 = 2, now.column3 = 1.5f, now.column4 = 1;
+    now.column5 = 310.5f, now.column6 = 420, now.weighted = 392.625f, now.column7 = 7;
+    line.name = now.name;
+    line.newPlace = 3, line.oldPlace = 1;
+    line.newRecord = &now, line.oldRecord = &before;
+    line.column5Change = -19, line.column6Change = 40, line.weightedChange = 25;
+    line.column7Change = -1;
+    line.newColumnSum = 7.5f, line.oldColumnSum = 6.5f, line.absColumnSumChange = 1.0;
+    departed.departed = true;
+    departed.name = "Rigel";
+    departed.newPlace = 4, departed.oldPlace = 2;
+    departed.oldRecord = &before;
+    departed.column5Change = -420, departed.column6Change = -380;
+    departed.weightedChange = -390, departed.column7Change = -6;
+    widths.nameWidth = 6;
+    widths.column5Width = 4, widths.column5ChangeWidth = 5;
+    widths.column6Width = 3, widths.column6ChangeWidth = 4;
+    widths.weightedWidth = 3, widths.weightedChangeWidth = 4;
+    widths.column7Width = 1, widths.column7ChangeWidth = 2;
+  }
+};
+
+TEST(TemplateExpansion, EveryDirectiveOnContinuingAndDepartedLines) {
+  Fixture f;
+  struct Case {
+    std::string lineTemplate;
+    std::string continuing, departed;
+  } cases[] = {
+      {"plain text, no directives", "plain text, no directives", "plain text, no directives"},
+      {"", "", ""},
+      {"%N.", "3.", "4."},
+      {"%n", "1", "2"},
+      {"%R|", "Orion |", "Rigel |"},
+      {"%D%W%S%C", "3211", ""},
+      {"%T(%t)", " 7.5(1.0)", "()"},
+      {"%P|%p", " 310|  -19", "   0| -420"},
+      {"%I|%i", "420|  40", "  0|-380"},
+      {"%L|%l", "392|  25", "  0|-390"},
+      {"%#|%@", "7|-1", "0|-6"},
+      {"%%N", "%3", "%4"},
+      {"%x", "%x", "%x"},
+      {"abc%", "abc%", "abc%"},
+      {"100%", "100%", "100%"},
+      {"%s%n%x%d%%", "%s1%x%d%%", "%s2%x%d%%"},
+      {"\xA0\t%R", "\xA0\tOrion ", "\xA0\tRigel "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineTemplate);
+    std::string text;
+    expandTemplate(c.lineTemplate, f.line, f.widths, text);
+    EXPECT_EQ(text, c.continuing);
+    expandTemplate(c.lineTemplate, f.departed, f.widths, text);
+    EXPECT_EQ(text, c.departed);
+  }
+}
+
+TEST(TemplateExpansion, WidthsPadAndANarrowColumnCuts) {
+  Fixture f;
+  struct Case {
+    std::string lineTemplate;
+    int placeWidth, nameWidth;
+    std::string want;
+  } cases[] = {
+      {"%N.", 2, 6, "3 ."},
+      {"%N.", 1, 6, "3."},
+      {"%R|", 30, 30, "Orion" + std::string(25, ' ') + "|"},
+      {"%R|", 1, 3, "Ori|"},
+      {"%R|", 1, 0, "|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineTemplate);
+    f.widths.placeWidth = c.placeWidth;
+    f.widths.nameWidth = c.nameWidth;
+    std::string text;
+    expandTemplate(c.lineTemplate, f.line, f.widths, text);
+    EXPECT_EQ(text, c.want);
+  }
+}
+
+TEST(TemplateExpansion, LongTemplatesAreWrittenWhole) {
+  Fixture f;
+  std::string lineTemplate;
+  for (int i = 0; i < 60; ++i) lineTemplate += "%R";
+  std::string text;
+  expandTemplate(lineTemplate, f.line, f.widths, text);
+  EXPECT_EQ(text.size(), 360u);
+}
+
+}  // namespace
+}  // namespace rating

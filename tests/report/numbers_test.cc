@@ -1,0 +1,84 @@
+#include "report/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace rating {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+TEST(Numbers, IntegerRule) {
+  struct Case {
+    std::string_view text;
+    std::int32_t want;
+  } cases[] = {
+      {"42", 42},          {"  \t-17x", -17},     {"+5", 5},
+      {"", 0},             {"abc", 0},            {"-", 0},
+      {"14.9", 14},        {"007", 7},            {"2147483647", kMax},
+      {"2147483648", kMax}, {"99999999999999999999", kMax},
+      {"-2147483648", kMin}, {"-99999999999999999999", kMin},
+      {" \v\f\r\n9", 9},   {"- 5", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(readInteger(c.text), c.want);
+  }
+}
+
+TEST(Numbers, RealRule) {
+  struct Case {
+    std::string_view text;
+    float want;
+  } cases[] = {
+      {"12.5", 12.5f},   {"  -3", -3.0f},     {"+.5", 0.5f},     {"7.", 7.0f},
+      {"12,5", 12.0f},   {"1.2.3", 1.2f},     {"1e3", 1000.0f},  {"1E+2x", 100.0f},
+      {"2e", 2.0f},      {"2e+", 2.0f},       {"-", 0.0f},       {".", 0.0f},
+      {"inf", 0.0f},     {"nan", 0.0f},       {"0x1p3", 0.0f},   {"", 0.0f},
+      {"1543.2", 1543.199951171875f},       {"876.4", 876.4000244140625f},
+      {"1e999", std::numeric_limits<float>::infinity()},
+      {"-1e999", -std::numeric_limits<float>::infinity()},
+      {"1e-999", 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(readReal(c.text), c.want);
+  }
+}
+
+TEST(Numbers, RealRuleRoundsTwiceThroughExtendedPrecision) {
+  // Just above the midpoint between 1 and the next float, by less than half
+  // a long double step: the long double is the midpoint itself, which then
+  // rounds to even, 1. A direct conversion to float gives the float above.
+  const char* text = "1.0000000596046447753906251";
+  EXPECT_EQ(readReal(text), 1.0f);
+  EXPECT_EQ(std::strtof(text, nullptr), std::nextafter(1.0f, 2.0f));
+  // Well beside the midpoint both ways agree.
+  EXPECT_EQ(readReal("1.00000006"), std::strtof("1.00000006", nullptr));
+}
+
+TEST(Numbers, TruncationSaturatesAndMapsNaNToZero) {
+  struct Case {
+    ExtendedReal value;
+    std::int32_t want;
+  } cases[] = {
+      {-40.725L, -40}, {-50.3L, -50}, {0.999L, 0}, {2147483647.9L, kMax}, {1e30L, kMax},
+      {-2147483648.5L, kMin}, {-1e30L, kMin},
+      {std::numeric_limits<ExtendedReal>::infinity(), kMax},
+      {std::numeric_limits<ExtendedReal>::quiet_NaN(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.value));
+    EXPECT_EQ(truncateToInt32(c.value), c.want);
+  }
+  EXPECT_EQ(saturatingDifference(0, kMin), kMax);
+  EXPECT_EQ(saturatingDifference(kMin, 1), kMin);
+  EXPECT_EQ(saturatingDifference(9, 10), -1);
+}
+
+}  // namespace
+}  // namespace rating

@@ -1,0 +1,46 @@
+// Helpers shared by the tests: temporary directories, files, and running the
+// built program.
+#ifndef RATING_TESTS_TEST_UTIL_H_
+#define RATING_TESTS_TEST_UTIL_H_
+
+#include <string>
+#include <vector>
+
+namespace rating::test {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+std::vector<std::string> listDirectory(const std::string& path);
+
+// Joins lines with CR LF after each.
+std::string crlf(const std::vector<std::string>& lines);
+
+// A well-formed report of `turn` with the given status rows.
+std::string makeReport(const std::string& gameId, int turn, const std::vector<std::string>& rows);
+
+struct ProgramResult {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program in `directory` with `arguments`. A positive
+// `fileSizeLimit` sets RLIMIT_FSIZE (with SIGXFSZ ignored) for the child.
+ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
+                         long fileSizeLimit = 0);
+
+}  // namespace rating::test
+
+#endif  // RATING_TESTS_TEST_UTIL_H_
