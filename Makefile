@@ -25,3 +25,7 @@ check-sanitize:
 
 clean:
 	rm -rf build build-sanitize
+
+.PHONY: bench
+bench:
+	python3 bench/run_bench.py

@@ -6,6 +6,7 @@
 #include "output/column_widths.h"
 #include "output/rating_file.h"
 #include "report/report_reader.h"
+#include "standings/comparison.h"
 #include "standings/ranking.h"
 
 namespace rating {
@@ -98,7 +99,8 @@ RunOutcome runSequence(const Sources& sources) {
   measureColumn7Changes(widths, newReport.players, oldReport.players);
   rankPlayers(newReport.players);
   rankPlayers(oldReport.players);
-  fitColumnsToTable(widths, config.lineTemplate, newReport, oldReport);
+  StandingsCursor table = compareStandings(newReport, oldReport);
+  fitColumnsToTable(widths, config.lineTemplate, table);
 
   // The rating file, replaced whole or not at all.
   OutputFile out;
@@ -107,7 +109,7 @@ RunOutcome runSequence(const Sources& sources) {
   } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
     return {RunStatus::cannotOpenOutput, {}};
   }
-  writeRatingFile(config.lineTemplate, oldReport.turn, widths, newReport, oldReport, out);
+  writeRatingFile(config.lineTemplate, oldReport.turn, widths, table, out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
   if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
   return {RunStatus::done, {}};

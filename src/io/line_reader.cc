@@ -17,14 +17,15 @@ constexpr std::size_t kReadBufferSize = 256 * 1024;
 // more after them. Returns false when nothing more could be added.
 bool refill(LineReader& reader) {
   if (reader.fd < 0 || reader.failed) return false;
-  if (reader.storage.empty()) reader.storage.resize(kReadBufferSize);
+  // Left uninitialised: every byte used is first read into it.
+  if (!reader.storage) reader.storage = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
   std::size_t kept = reader.size - reader.pos;
-  if (kept > 0 && reader.pos > 0) std::memmove(reader.storage.data(), reader.data + reader.pos, kept);
-  reader.data = reader.storage.data();
+  if (kept > 0 && reader.pos > 0) std::memmove(reader.storage.get(), reader.data + reader.pos, kept);
+  reader.data = reader.storage.get();
   reader.pos = 0;
   reader.size = kept;
   for (;;) {
-    ssize_t n = ::read(reader.fd, reader.storage.data() + kept, reader.storage.size() - kept);
+    ssize_t n = ::read(reader.fd, reader.storage.get() + kept, kReadBufferSize - kept);
     if (n > 0) {
       reader.size = kept + static_cast<std::size_t>(n);
       return true;

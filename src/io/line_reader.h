@@ -13,8 +13,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace rating {
 
@@ -34,7 +34,7 @@ struct LineReader {
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
   std::size_t pos = 0;
   std::size_t size = 0;
-  std::vector<char> storage;  // the read buffer of a file reader
+  std::unique_ptr<char[]> storage;  // the read buffer of a file reader
   bool failed = false;        // a read error happened; reading stopped there
 };
 

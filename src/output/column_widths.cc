@@ -4,7 +4,7 @@
 #include <string>
 
 #include "output/directives.h"
-#include "standings/comparison.h"
+#include "output/template_expansion.h"
 #include "standings/name_index.h"
 
 namespace rating {
@@ -67,23 +67,16 @@ void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>
 }
 
 void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
-                       const TurnReport& newReport, const TurnReport& oldReport) {
+                       StandingsCursor table) {
   std::string used;  // each directive of the template once
-  for (std::size_t i = 0; i + 1 < lineTemplate.size(); ++i) {
-    if (lineTemplate[i] != '%') continue;
-    char sign = lineTemplate[i + 1];
-    if (!isDirective(sign)) continue;
-    if (used.find(sign) == std::string::npos) used.push_back(sign);
-    ++i;
+  for (const TemplateItem& item : parseTemplate(lineTemplate)) {
+    if (item.sign != '\0' && used.find(item.sign) == std::string::npos) used.push_back(item.sign);
   }
   if (used.empty()) return;
-  std::string text;
-  StandingsCursor cursor = compareStandings(newReport, oldReport);
-  while (std::optional<PlayerComparison> line = nextComparison(cursor)) {
+  while (std::optional<PlayerComparison> line = nextComparison(table)) {
     for (char sign : used) {
-      text.clear();
-      if (!appendDirectiveValue(sign, *line, text)) continue;
-      raise(directiveWidth(widths, sign), static_cast<int>(text.size()));
+      std::size_t length = valueLength(directiveValue(sign, *line));
+      raise(directiveWidth(widths, sign), static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
     }
   }
 }

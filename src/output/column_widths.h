@@ -20,6 +20,7 @@
 #include "io/config.h"
 #include "report/player_rows.h"
 #include "report/report_reader.h"
+#include "standings/comparison.h"
 
 namespace rating {
 
@@ -48,9 +49,9 @@ void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>
                            const std::vector<PlayerRecord>& oldPlayers);
 
 // Widens every column that `lineTemplate` prints to the widest text it takes
-// on any line of the table of the two ranked reports.
+// on any line of `table`, which is walked from where it stands to its end.
 void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
-                       const TurnReport& newReport, const TurnReport& oldReport);
+                       StandingsCursor table);
 
 }  // namespace rating
 

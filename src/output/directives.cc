@@ -1,34 +1,62 @@
 #include "output/directives.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "report/numbers.h"
 
 namespace rating {
 namespace {
 
-void appendInteger(std::int32_t value, std::string& text) {
-  char digits[16];
-  std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, static_cast<std::size_t>(r.ptr - digits));
+std::int32_t truncated(float value) { return truncateToInt32(static_cast<ExtendedReal>(value)); }
+
+DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
+DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
+
+std::size_t integerLength(std::int32_t v) {
+  std::size_t length = v < 0 ? 2 : 1;
+  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  while (magnitude >= 10) {
+    magnitude /= 10;
+    ++length;
+  }
+  return length;
 }
 
-void appendTruncated(float value, std::string& text) {
-  appendInteger(truncateToInt32(static_cast<ExtendedReal>(value)), text);
-}
-
-// One decimal, rounded as printf rounds; infinities and NaN print as words.
-void appendOneDecimal(double value, std::string& text) {
+// "%.1f": the exact binary value rounded to the nearest tenth, ties to even.
+void appendOneDecimal(double value, std::string& out) {
+  // value * 10 needs at most 57 significant bits: exact in a long double, so
+  // rounding it to an integer rounds the exact value.
+  ExtendedReal tenths = std::nearbyint(static_cast<ExtendedReal>(value) * 10);
+  if (std::fabs(tenths) < 1e18L) {
+    if (std::signbit(value)) out.push_back('-');
+    auto magnitude = static_cast<std::uint64_t>(std::fabs(tenths));
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + magnitude % 10));
+    return;
+  }
+  // Huge values, infinities and NaN are rare enough for the C library.
   char digits[512];  // the largest double has 309 digits before the point
   int n = std::snprintf(digits, sizeof digits, "%.1f", value);
-  if (n > 0) text.append(digits, static_cast<std::size_t>(n) < sizeof digits ? n : sizeof digits - 1);
+  if (n > 0) out.append(digits, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof digits - 1));
 }
 
 }  // namespace
 
-bool isDirective(char sign) { return sign != '\0' && std::strchr("#@CDILNPRSTWilnpt", sign); }
+bool isDirective(char sign) {
+  switch (sign) {
+    case '#': case '@': case 'C': case 'D': case 'I': case 'L': case 'N': case 'P': case 'R':
+    case 'S': case 'T': case 'W': case 'i': case 'l': case 'n': case 'p': case 't':
+      return true;
+    default:
+      return false;
+  }
+}
 
 int& directiveWidth(ColumnWidths& widths, char sign) {
   switch (sign) {
@@ -58,31 +86,59 @@ int directiveWidth(const ColumnWidths& widths, char sign) {
 
 bool isLeftAligned(char sign) { return sign == 'N' || sign == 'n' || sign == 'R'; }
 
-bool appendDirectiveValue(char sign, const PlayerComparison& line, std::string& text) {
+DirectiveValue directiveValue(char sign, const PlayerComparison& line) {
   const PlayerRecord* now = line.departed ? nullptr : line.newRecord;
   switch (sign) {
-    case 'N': appendInteger(line.newPlace, text); return true;
-    case 'n': appendInteger(line.oldPlace, text); return true;
-    case 'R': text.append(line.name); return true;
-    case 'p': appendInteger(line.column5Change, text); return true;
-    case 'i': appendInteger(line.column6Change, text); return true;
-    case 'l': appendInteger(line.weightedChange, text); return true;
-    case '@': appendInteger(line.column7Change, text); return true;
-    case 'P': appendTruncated(now ? now->column5 : 0.0f, text); return true;
-    case 'I': appendTruncated(now ? now->column6 : 0.0f, text); return true;
-    case 'L': appendTruncated(now ? now->weighted : 0.0f, text); return true;
-    case '#': appendInteger(now ? now->column7 : 0, text); return true;
+    case 'N': return integer(line.newPlace);
+    case 'n': return integer(line.oldPlace);
+    case 'R': return {DirectiveValue::text, 0, 0, line.name};
+    case 'p': return integer(line.column5Change);
+    case 'i': return integer(line.column6Change);
+    case 'l': return integer(line.weightedChange);
+    case '@': return integer(line.column7Change);
+    case 'P': return integer(now ? truncated(now->column5) : 0);
+    case 'I': return integer(now ? truncated(now->column6) : 0);
+    case 'L': return integer(now ? truncated(now->weighted) : 0);
+    case '#': return integer(now ? now->column7 : 0);
   }
-  if (!now) return false;  // the columns below have no value on a departed line
+  if (!now) return {};  // the columns below have no value on a departed line
   switch (sign) {
-    case 'D': appendTruncated(now->column1, text); return true;
-    case 'W': appendTruncated(now->column2, text); return true;
-    case 'S': appendTruncated(now->column3, text); return true;
-    case 'C': appendTruncated(now->column4, text); return true;
-    case 'T': appendOneDecimal(line.newColumnSum, text); return true;
-    case 't': appendOneDecimal(line.absColumnSumChange, text); return true;
+    case 'D': return integer(truncated(now->column1));
+    case 'W': return integer(truncated(now->column2));
+    case 'S': return integer(truncated(now->column3));
+    case 'C': return integer(truncated(now->column4));
+    case 'T': return oneDecimal(line.newColumnSum);
+    case 't': return oneDecimal(line.absColumnSumChange);
   }
-  return false;
+  return {};
+}
+
+void appendValue(const DirectiveValue& value, std::string& out) {
+  switch (value.kind) {
+    case DirectiveValue::none: return;
+    case DirectiveValue::integer: {
+      char digits[16];
+      char* end = std::to_chars(digits, digits + sizeof digits, value.integerValue).ptr;
+      out.append(digits, static_cast<std::size_t>(end - digits));
+      return;
+    }
+    case DirectiveValue::oneDecimal: appendOneDecimal(value.realValue, out); return;
+    case DirectiveValue::text: out.append(value.textValue); return;
+  }
+}
+
+std::size_t valueLength(const DirectiveValue& value) {
+  switch (value.kind) {
+    case DirectiveValue::integer: return integerLength(value.integerValue);
+    case DirectiveValue::text: return value.textValue.size();
+    case DirectiveValue::oneDecimal: {
+      std::string text;
+      appendOneDecimal(value.realValue, text);
+      return text.size();
+    }
+    case DirectiveValue::none: break;
+  }
+  return 0;
 }
 
 }  // namespace rating

@@ -1,11 +1,11 @@
 // The seventeen directives of the line template: which value each prints, in
-// which column and how it is aligned. Template expansion and the column
-// widths both take these rules from here.
+// which column, how the value is written and how it is aligned. Template
+// expansion and the column widths both take these rules from here.
 //
 //   %N later place    %n earlier place    %R name
 //   %D %W %S %C       column1 .. column4 of the later record, truncated
 //   %T %t             the later column sum, and the absolute change of the
-//                     column sum ("%.1f")
+//                     column sum, with one decimal
 //   %P %I %L          column5, column6 and weighted, truncated
 //   %p %i %l          their changes
 //   %# %@             column7 and its change
@@ -15,7 +15,10 @@
 #ifndef RATING_OUTPUT_DIRECTIVES_H_
 #define RATING_OUTPUT_DIRECTIVES_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "output/column_widths.h"
 #include "standings/comparison.h"
@@ -32,10 +35,23 @@ int directiveWidth(const ColumnWidths& widths, char sign);
 // True for the columns whose text is left-aligned.
 bool isLeftAligned(char sign);
 
-// Appends the text of the value that `sign` prints on `line`, without any
-// padding. Returns false, appending nothing, where the line has no value for
-// the directive.
-bool appendDirectiveValue(char sign, const PlayerComparison& line, std::string& text);
+// The value a directive shows on one line.
+struct DirectiveValue {
+  enum Kind { none, integer, oneDecimal, text } kind = none;
+  std::int32_t integerValue = 0;
+  double realValue = 0;
+  std::string_view textValue;
+};
+
+// What `sign` shows on `line`; kind none where the line has no value for it.
+DirectiveValue directiveValue(char sign, const PlayerComparison& line);
+
+// Appends the value's text, unpadded: integers in decimal, reals with one
+// decimal rounded as printf's "%.1f" rounds, text as it is.
+void appendValue(const DirectiveValue& value, std::string& out);
+
+// The length of the text appendValue would append.
+std::size_t valueLength(const DirectiveValue& value);
 
 }  // namespace rating
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "output/template_expansion.h"
-#include "standings/comparison.h"
 
 namespace rating {
 namespace {
@@ -21,8 +20,7 @@ constexpr std::string_view kDepartedLineEnd = "R.I.P.\r\n";
 }  // namespace
 
 void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
-                     const ColumnWidths& widths, const TurnReport& newReport,
-                     const TurnReport& oldReport, OutputFile& out) {
+                     const ColumnWidths& widths, StandingsCursor table, OutputFile& out) {
   writeOutput(out, lineTemplate);
   std::string line(kHeaderBefore);
   char digits[16];
@@ -32,9 +30,9 @@ void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
   writeOutput(out, line);
   writeOutput(out, kSeparator);
 
-  StandingsCursor cursor = compareStandings(newReport, oldReport);
-  while (std::optional<PlayerComparison> comparison = nextComparison(cursor)) {
-    expandTemplate(lineTemplate, *comparison, widths, line);
+  std::vector<TemplateItem> items = parseTemplate(lineTemplate);
+  while (std::optional<PlayerComparison> comparison = nextComparison(table)) {
+    expandTemplate(items, *comparison, widths, line);
     line.append(comparison->departed ? kDepartedLineEnd : kLineEnd);
     writeOutput(out, line);
   }

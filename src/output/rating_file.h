@@ -13,17 +13,16 @@
 #include "io/config.h"
 #include "io/output_file.h"
 #include "output/column_widths.h"
-#include "report/report_reader.h"
+#include "standings/comparison.h"
 
 namespace rating {
 
 inline constexpr char kRatingFileName[] = "rating.txt";
 
-// Writes the whole content to `out`, one line at a time, for two ranked
-// reports. Write failures are left for commitOutputFile to report.
+// Writes the whole content to `out`, one line at a time as `table` yields
+// them. Write failures are left for commitOutputFile to report.
 void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
-                     const ColumnWidths& widths, const TurnReport& newReport,
-                     const TurnReport& oldReport, OutputFile& out);
+                     const ColumnWidths& widths, StandingsCursor table, OutputFile& out);
 
 }  // namespace rating
 

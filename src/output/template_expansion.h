@@ -12,6 +12,8 @@
 #define RATING_OUTPUT_TEMPLATE_EXPANSION_H_
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/config.h"
 #include "output/column_widths.h"
@@ -19,8 +21,21 @@
 
 namespace rating {
 
-// Replaces `line` with the expansion of `lineTemplate` for `comparison`,
+// One item of a template: a run of bytes copied as they are, or a directive.
+struct TemplateItem {
+  std::string_view literal;  // empty for a directive
+  char sign = '\0';          // the directive's sign; '\0' for a literal run
+};
+
+// The template split into items once, so that each line is made without
+// looking at the template's bytes again. The items refer to `lineTemplate`,
+// which must outlive them.
+std::vector<TemplateItem> parseTemplate(const LineTemplate& lineTemplate);
+
+// Replaces `line` with the expansion of the template for `comparison`,
 // without a line end. The line is as long as the template makes it.
+void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,
+                    const ColumnWidths& widths, std::string& line);
 void expandTemplate(const LineTemplate& lineTemplate, const PlayerComparison& comparison,
                     const ColumnWidths& widths, std::string& line);
 

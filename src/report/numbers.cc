@@ -1,5 +1,6 @@
 #include "report/numbers.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,25 +10,34 @@ namespace {
 
 // White space as the C library's isspace sees it in the "C" locale.
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-std::size_t skipSpace(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
-  return i;
+const char* skipSpace(const char* p, const char* end) {
+  while (p != end && isSpace(*p)) ++p;
+  return p;
 }
+
+// Powers of ten that a long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+constexpr auto kPowersOfTen = [] {
+  std::array<ExtendedReal, kExactPowers + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kExactPowers; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
 
 }  // namespace
 
 std::int32_t readInteger(std::string_view text) {
-  std::size_t i = skipSpace(text);
+  const char* end = text.data() + text.size();
+  const char* p = skipSpace(text.data(), end);
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   // Accumulated as a negative number so that the lowest value fits as well.
   constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
   std::int64_t value = 0;
-  for (; i < text.size() && isDigit(text[i]); ++i) {
-    if (value > kLow) value = value * 10 - (text[i] - '0');
+  for (; p != end && isDigit(*p); ++p) {
+    value = value * 10 - (*p - '0');
     if (value < kLow) value = kLow;
   }
   if (!negative) value = -value;
@@ -36,36 +46,63 @@ std::int32_t readInteger(std::string_view text) {
 }
 
 float readReal(std::string_view text) {
-  std::size_t start = skipSpace(text);
-  std::size_t i = start;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
+  const char* end = text.data() + text.size();
+  const char* start = skipSpace(text.data(), end);
+  const char* p = start;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // The significand's digits are gathered while they fit in 64 bits.
+  std::uint64_t significand = 0;
+  int significantDigits = 0;
+  int scale = 0;  // the decimal exponent of the significand's last digit
+  bool exact = true;
+  bool anyDigit = false;
   bool point = false;
-  for (; i < text.size(); ++i) {
-    if (isDigit(text[i])) {
-      ++digits;
-    } else if (text[i] == '.' && !point) {
+  for (; p != end; ++p) {
+    char c = *p;
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (significantDigits < 19) {
+        significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+        significantDigits += significand != 0;
+        scale -= point;
+      } else {
+        exact = false;
+      }
+    } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
-  if (digits == 0) return 0.0f;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && isDigit(text[j])) {
-      while (j < text.size() && isDigit(text[j])) ++j;
-      i = j;
+  if (!anyDigit) return 0.0f;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    bool negativeExponent = false;
+    if (q != end && (*q == '+' || *q == '-')) negativeExponent = *q++ == '-';
+    if (q != end && isDigit(*q)) {
+      int exponent = 0;
+      for (; q != end && isDigit(*q); ++q) {
+        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
+      }
+      scale += negativeExponent ? -exponent : exponent;
+      p = q;
     }
   }
-  // The prefix is plain ASCII of the form checked above, so strtold reads all
-  // of it. The program never changes its locale from "C", so the full stop is
-  // the decimal point. strtold rounds correctly to the nearest long double and
-  // gives infinity beyond its range.
-  std::string number(text.substr(start, i - start));
-  ExtendedReal value = std::strtold(number.c_str(), nullptr);
-  return static_cast<float>(value);
+  // Fast path: an exact significand and an exact power of ten. One
+  // multiplication or division rounds the exact result once, to the nearest
+  // long double, as a full conversion does.
+  if (exact && scale >= -kExactPowers && scale <= kExactPowers) {
+    ExtendedReal value = static_cast<ExtendedReal>(significand);
+    value = scale < 0 ? value / kPowersOfTen[static_cast<std::size_t>(-scale)]
+                      : value * kPowersOfTen[static_cast<std::size_t>(scale)];
+    return static_cast<float>(negative ? -value : value);
+  }
+  // Otherwise the C library converts the prefix, correctly rounded to the
+  // nearest long double (infinity beyond its range). The program never
+  // leaves the "C" locale, so the full stop is the decimal point there too.
+  std::string number(start, p);
+  return static_cast<float>(std::strtold(number.c_str(), nullptr));
 }
 
 std::int32_t truncateToInt32(ExtendedReal value) {

@@ -11,16 +11,19 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 PlayerRecord parsePlayerRow(std::string_view row) {
   PlayerRecord record;
-  std::size_t p = 1;
-  while (p < row.size() && !isBlank(row[p])) ++p;
-  record.name.assign(row.substr(0, p < row.size() ? p : row.size()));
+  const char* p = row.data();
+  const char* end = p + row.size();
+  const char* nameEnd = p == end ? p : p + 1;  // the first byte is always part of the name
+  while (nameEnd != end && !isBlank(*nameEnd)) ++nameEnd;
+  record.name.assign(p, nameEnd);
+  p = nameEnd;
 
   float* reals[] = {&record.column1, &record.column2, &record.column3,
                     &record.column4, &record.column5, &record.column6};
   for (int value = 0; value < 7; ++value) {
-    while (p < row.size() && !isBlank(row[p])) ++p;  // the previous token
-    while (p < row.size() && isBlank(row[p])) ++p;   // the separator
-    std::string_view text = p < row.size() ? row.substr(p) : std::string_view();
+    while (p != end && !isBlank(*p)) ++p;  // the rest of the previous token
+    while (p != end && isBlank(*p)) ++p;   // any mix of spaces and tabs
+    std::string_view text(p, static_cast<std::size_t>(end - p));
     if (value < 6) {
       *reals[value] = readReal(text);
     } else {

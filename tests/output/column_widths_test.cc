@@ -97,7 +97,7 @@ TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
   for (const PlayerRecord& r : now.players) measurePlayer(w, r);
   rankPlayers(now.players);
   rankPlayers(before.players);
-  fitColumnsToTable(w, "%N %n %R %P %p %D %T %t %% %x", now, before);
+  fitColumnsToTable(w, "%N %n %R %P %p %D %T %t %% %x", compareStandings(now, before));
   EXPECT_EQ(w.placeWidth, 2);        // the departed place 10
   EXPECT_EQ(w.nameWidth, 16);        // the departed name
   EXPECT_EQ(w.column5Width, 7);      // 1234567

@@ -9,7 +9,7 @@ std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
   OutputFile out;
   openMemoryOutput(out);
   TurnReport none;
-  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, none, none, out);
+  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, compareStandings(none, none), out);
   return out.buffer;
 }
 

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Benchmarks the rating program on generated workloads.
+
+Builds the program in release mode, generates each workload once (cached in
+build-bench/workloads), runs the program several times in a fresh directory
+and prints per workload: the median wall time, the peak resident memory, the
+median time of `cat` over the same two reports (the input floor), their ratio,
+and, where the target is an instruction count, the instructions of the whole
+process under callgrind. Each line ends with the target and whether it is met.
+Exits non-zero when a target is missed.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+WORK = os.path.join(BUILD, "workloads")
+GEN = os.path.join(ROOT, "bench", "gen_workload.py")
+
+# name, generator arguments, runs, target kind, target value
+WORKLOADS = [
+    ("typical", ["--players", "12", "--filler", "2000"], 5, "instructions", 1.5e6),
+    ("players-1k", ["--players", "1000"], 5, "instructions-vs-typical", 2.0),
+    ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 3, "cat-ratio", 100),
+    ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 3, "cat-ratio-memory", 100),
+    ("reports-200mb", ["--players", "12", "--filler", "2500000"], 3, "cat-ratio", 3),
+    ("claims-2g", ["--players", "3", "--claim", "2000000000"], 5, "memory", 10),
+]
+
+
+def run(command, cwd, stdout=subprocess.DEVNULL):
+    """Runs command; returns (seconds, peak resident kB, exit status)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def instructions(binary, directory):
+    out = os.path.join(directory, "callgrind.out")
+    result = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, binary, "new.rep", "old.rep"],
+        cwd=directory, capture_output=True, text=True)
+    os.unlink(out)
+    for line in result.stderr.splitlines():
+        if "Collected" in line:
+            return int(line.split()[-1].replace(",", ""))
+    raise RuntimeError("callgrind gave no count:\n" + result.stderr)
+
+
+def main():
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DRATING_TESTS=OFF"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
+                   stdout=subprocess.DEVNULL)
+    binary = os.path.join(BUILD, "rating")
+    have_valgrind = shutil.which("valgrind") is not None
+    typical_instructions = None
+    failures = 0
+    print(f"{'workload':<14} {'median s':>9} {'peak MB':>8} {'cat s':>8} {'ratio':>7} {'instructions':>13}  target")
+    for name, args, runs, kind, target in WORKLOADS:
+        source = os.path.join(WORK, name)
+        if not os.path.exists(os.path.join(source, "old.rep")):
+            subprocess.run([sys.executable, GEN, source, "--seed", "7"] + args, check=True)
+        times, peaks = [], []
+        for _ in range(runs):
+            with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
+                for f in ("rating.ini", "new.rep", "old.rep"):
+                    os.link(os.path.join(source, f), os.path.join(scratch, f))
+                seconds, peak, status = run([binary, "new.rep", "old.rep"], scratch)
+                if kind != "memory" and status != 0:
+                    raise RuntimeError(f"{name}: rating exited with {status}")
+                times.append(seconds)
+                peaks.append(peak)
+        cat = statistics.median(
+            run(["cat", "new.rep", "old.rep"], source)[0] for _ in range(runs))
+        median = statistics.median(times)
+        peak_mb = max(peaks) / 1024
+        ratio = median / cat if cat > 0 else float("inf")
+        count = None
+        if kind.startswith("instructions") and have_valgrind:
+            with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
+                for f in ("rating.ini", "new.rep", "old.rep"):
+                    os.link(os.path.join(source, f), os.path.join(scratch, f))
+                count = instructions(binary, scratch)
+        if kind == "instructions":
+            typical_instructions = count
+            met = count is not None and count < target
+            goal = f"under {target / 1e6:.1f} M instructions"
+        elif kind == "instructions-vs-typical":
+            met = count is not None and typical_instructions and count < target * typical_instructions
+            goal = f"under {target:.0f}x typical instructions"
+        elif kind == "cat-ratio":
+            met = ratio < target
+            goal = f"within {target:.0f}x cat"
+        elif kind == "cat-ratio-memory":
+            met = ratio < target and peak_mb < 300
+            goal = f"within {target:.0f}x cat, under 300 MB"
+        else:
+            met = peak_mb < target
+            goal = f"under {target:.0f} MB"
+        failures += not met
+        shown = f"{count:,}" if count is not None else "-"
+        print(f"{name:<14} {median:9.3f} {peak_mb:8.1f} {cat:8.4f} {ratio:7.1f} {shown:>13}  "
+              f"{goal}: {'met' if met else 'MISSED'}", flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

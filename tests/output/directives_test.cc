@@ -1,0 +1,62 @@
+#include "output/directives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+namespace rating {
+namespace {
+
+std::string printfOneDecimal(double v) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.1f", v);
+  return buffer;
+}
+
+std::string oneDecimal(double v) {
+  std::string text;
+  DirectiveValue value;
+  value.kind = DirectiveValue::oneDecimal;
+  value.realValue = v;
+  appendValue(value, text);
+  EXPECT_EQ(valueLength(value), text.size());
+  return text;
+}
+
+TEST(Directives, OneDecimalIsWrittenExactlyAsPrintfWritesIt) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[] = {0.0,  -0.0,  0.05, 0.15,  0.25,  0.35,     -0.04,  -0.05, 7.5,
+                          0.9000000953674316, 1e17, 1e18, 1.5e18, 1e19, 1e300, -1e300,
+                          inf,  -inf,  std::nan(""), 5.4f, 99999.95, 2.5e-320};
+  for (double v : cases) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(oneDecimal(v), printfOneDecimal(v));
+  }
+  std::mt19937_64 random(99);
+  for (int i = 0; i < 20000; ++i) {
+    // Floats and their differences, as the column sums produce them.
+    float a = std::ldexp(static_cast<float>(random() % 100000), -static_cast<int>(random() % 20));
+    float b = std::ldexp(static_cast<float>(random() % 100000), -static_cast<int>(random() % 20));
+    double v = static_cast<double>(a) - static_cast<double>(b);
+    ASSERT_EQ(oneDecimal(v), printfOneDecimal(v)) << v;
+  }
+}
+
+TEST(Directives, IntegerLengthsMatchTheirText) {
+  for (std::int32_t v : {0, 9, 10, -1, -9, -10, 99999, -100000, 2147483647, -2147483647 - 1}) {
+    SCOPED_TRACE(v);
+    DirectiveValue value;
+    value.kind = DirectiveValue::integer;
+    value.integerValue = v;
+    std::string text;
+    appendValue(value, text);
+    EXPECT_EQ(text, std::to_string(v));
+    EXPECT_EQ(valueLength(value), text.size());
+  }
+}
+
+}  // namespace
+}  // namespace rating
