@@ -33,12 +33,22 @@ WORKLOADS = [
 ]
 
 
-def run(command, cwd, stdout=subprocess.DEVNULL):
-    """Runs command; returns (seconds, peak resident kB, exit status)."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+TIME = "/usr/bin/time"
+
+
+def run(command, cwd):
+    """Runs command; returns (seconds, peak resident kB, exit status).
+
+    The peak comes from /usr/bin/time: a child forked from this interpreter
+    would report the interpreter's own memory as its peak.
+    """
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        status = subprocess.run([TIME, "-o", report.name, "-f", "%M"] + command, cwd=cwd,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        seconds = time.perf_counter() - start
+        peak = int(report.read().split()[-1])
+    return seconds, peak, status
 
 
 def instructions(binary, directory):
@@ -54,6 +64,9 @@ def instructions(binary, directory):
 
 
 def main():
+    if not os.path.exists(TIME):
+        print("installing the time command", file=sys.stderr)
+        subprocess.run(["apt-get", "install", "-y", "-qq", "time"], check=True)
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DRATING_TESTS=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,

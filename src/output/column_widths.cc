@@ -54,11 +54,11 @@ void measurePlayer(ColumnWidths& widths, const PlayerRecord& record) {
 
 void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>& newPlayers,
                            const std::vector<PlayerRecord>& oldPlayers) {
-  NameIndex oldNames = buildNameIndex(oldPlayers);
-  for (const PlayerRecord& now : newPlayers) {
-    std::int64_t match = findFirstNamed(oldNames, now.name);
-    if (match < 0) continue;
-    const PlayerRecord& before = oldPlayers[static_cast<std::size_t>(match)];
+  std::vector<std::int32_t> namesakes = findAllFirstNamed(buildNameIndex(oldPlayers), newPlayers);
+  for (std::size_t i = 0; i < newPlayers.size(); ++i) {
+    if (namesakes[i] < 0) continue;
+    const PlayerRecord& now = newPlayers[i];
+    const PlayerRecord& before = oldPlayers[static_cast<std::size_t>(namesakes[i])];
     std::int64_t d = static_cast<std::int64_t>(now.column7) - before.column7;
     int width = smallClass(static_cast<std::uint64_t>(d < 0 ? -d : d));
     if (asUnsigned(now.column7) < asUnsigned(before.column7)) ++width;

@@ -29,10 +29,12 @@ std::size_t integerLength(std::int32_t v) {
 void appendOneDecimal(double value, std::string& out) {
   // value * 10 needs at most 57 significant bits: exact in a long double, so
   // rounding it to an integer rounds the exact value.
-  ExtendedReal tenths = std::nearbyint(static_cast<ExtendedReal>(value) * 10);
-  if (std::fabs(tenths) < 1e18L) {
+  ExtendedReal tenths = std::fabs(static_cast<ExtendedReal>(value) * 10);
+  if (tenths < 1e18L) {
+    auto magnitude = static_cast<std::uint64_t>(tenths);  // truncated
+    ExtendedReal rest = tenths - static_cast<ExtendedReal>(magnitude);  // exact
+    if (rest > 0.5L || (rest == 0.5L && magnitude % 2 == 1)) ++magnitude;
     if (std::signbit(value)) out.push_back('-');
-    auto magnitude = static_cast<std::uint64_t>(std::fabs(tenths));
     char digits[24];
     char* end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
     out.append(digits, static_cast<std::size_t>(end - digits));

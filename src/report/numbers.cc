@@ -45,37 +45,46 @@ std::int32_t readInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-float readReal(std::string_view text) {
+float readReal(std::string_view text, std::size_t* used) {
   const char* end = text.data() + text.size();
   const char* start = skipSpace(text.data(), end);
   const char* p = start;
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // The significand's digits are gathered while they fit in 64 bits.
+  // Up to 19 digits are gathered in a 64-bit significand; `scale` is the
+  // decimal exponent of its last digit.
   std::uint64_t significand = 0;
-  int significantDigits = 0;
-  int scale = 0;  // the decimal exponent of the significand's last digit
+  int taken = 0;
+  int scale = 0;
   bool exact = true;
-  bool anyDigit = false;
-  bool point = false;
-  for (; p != end; ++p) {
-    char c = *p;
-    if (isDigit(c)) {
-      anyDigit = true;
-      if (significantDigits < 19) {
-        significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
-        significantDigits += significand != 0;
-        scale -= point;
+  const char* digitsStart = p;
+  for (; p != end && isDigit(*p); ++p) {
+    if (taken < 19) {
+      significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+      taken += significand != 0;
+    } else {
+      ++scale;
+      exact = false;
+    }
+  }
+  std::size_t digits = static_cast<std::size_t>(p - digitsStart);
+  if (p != end && *p == '.') {
+    const char* fraction = ++p;
+    for (; p != end && isDigit(*p); ++p) {
+      if (taken < 19) {
+        significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+        taken += significand != 0;
+        --scale;
       } else {
         exact = false;
       }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
     }
+    digits += static_cast<std::size_t>(p - fraction);
   }
-  if (!anyDigit) return 0.0f;
+  if (digits == 0) {
+    if (used) *used = 0;
+    return 0.0f;
+  }
   if (p != end && (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
     bool negativeExponent = false;
@@ -89,6 +98,7 @@ float readReal(std::string_view text) {
       p = q;
     }
   }
+  if (used) *used = static_cast<std::size_t>(p - text.data());
   // Fast path: an exact significand and an exact power of ten. One
   // multiplication or division rounds the exact result once, to the nearest
   // long double, as a full conversion does.

@@ -28,8 +28,9 @@ std::int32_t readInteger(std::string_view text);
 // least one digit). The decimal point is always the full stop. The prefix is
 // rounded to the nearest ExtendedReal and that to the nearest float; a value
 // beyond the float range becomes an infinity. Text that does not begin a
-// number gives 0.
-float readReal(std::string_view text);
+// number gives 0. When `used` is given, it receives the number of bytes read,
+// white space included.
+float readReal(std::string_view text, std::size_t* used = nullptr);
 
 // Truncates toward zero and saturates at the 32-bit signed limits; NaN gives 0.
 std::int32_t truncateToInt32(ExtendedReal value);

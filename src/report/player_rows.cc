@@ -25,7 +25,11 @@ PlayerRecord parsePlayerRow(std::string_view row) {
     while (p != end && isBlank(*p)) ++p;   // any mix of spaces and tabs
     std::string_view text(p, static_cast<std::size_t>(end - p));
     if (value < 6) {
-      *reals[value] = readReal(text);
+      // The number read holds no blank, so the scan for the end of its
+      // token may start after it.
+      std::size_t used = 0;
+      *reals[value] = readReal(text, &used);
+      p += used;
     } else {
       record.column7 = readInteger(text);
     }

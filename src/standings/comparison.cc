@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "report/numbers.h"
+#include "standings/name_index.h"
 
 namespace rating {
 namespace {
@@ -65,9 +66,12 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
   StandingsCursor cursor;
   cursor.newReport = &newReport;
   cursor.oldReport = &oldReport;
-  cursor.oldNames = buildNameIndex(oldReport.players);
-  cursor.newNames = buildNameIndex(newReport.players);
   cursor.departedPlace = newReport.playerCount;
+  cursor.match = findAllFirstNamed(buildNameIndex(oldReport.players), newReport.players);
+  std::vector<std::int32_t> namesakes =
+      findAllFirstNamed(buildNameIndex(newReport.players), oldReport.players);
+  cursor.departed.reserve(namesakes.size());
+  for (std::int32_t namesake : namesakes) cursor.departed.push_back(namesake < 0);
   return cursor;
 }
 
@@ -76,15 +80,18 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const std::vector<PlayerRecord>& oldPlayers = cursor.oldReport->players;
   while (cursor.newPosition < newPlayers.size()) {
     std::size_t i = cursor.newPosition++;
-    std::int64_t match = findFirstNamed(cursor.oldNames, newPlayers[i].name);
-    if (match >= 0) {
-      std::size_t j = static_cast<std::size_t>(match);
+    // The earlier records are visited in no useful order: fetch ahead.
+    if (i + 8 < newPlayers.size() && cursor.match[i + 8] >= 0) {
+      __builtin_prefetch(&oldPlayers[static_cast<std::size_t>(cursor.match[i + 8])]);
+    }
+    if (cursor.match[i] >= 0) {
+      std::size_t j = static_cast<std::size_t>(cursor.match[i]);
       return continuing(newPlayers[i], i, oldPlayers[j], j);
     }
   }
   while (cursor.oldPosition < oldPlayers.size()) {
     std::size_t j = cursor.oldPosition++;
-    if (findFirstNamed(cursor.newNames, oldPlayers[j].name) < 0) {
+    if (cursor.departed[j]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
       return departed(oldPlayers[j], j, cursor.departedPlace);
     }

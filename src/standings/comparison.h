@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "report/player_rows.h"
 #include "report/report_reader.h"
-#include "standings/name_index.h"
 
 namespace rating {
 
@@ -40,18 +40,21 @@ struct PlayerComparison {
 };
 
 // Walks the table lines of two ranked reports. Both reports must stay as they
-// are while the cursor is used.
+// are while the cursor is used. A copy walks on independently.
 struct StandingsCursor {
   const TurnReport* newReport = nullptr;
   const TurnReport* oldReport = nullptr;
-  NameIndex oldNames;  // over the ranked earlier list
-  NameIndex newNames;  // over the ranked later list
+  // For each later record, the index of its earlier namesake, or -1.
+  std::vector<std::int32_t> match;
+  // For each earlier record, whether no later record bears its name.
+  std::vector<bool> departed;
   std::size_t newPosition = 0;
   std::size_t oldPosition = 0;
   std::int32_t departedPlace = 0;
 };
 
-// Starts at the first line of the table.
+// Pairs the two lists by name, in about linear time, and starts at the first
+// line of the table.
 StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport);
 
 // The next line of the table, or nothing after the last.

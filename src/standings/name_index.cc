@@ -1,17 +1,31 @@
 #include "standings/name_index.h"
 
+#include <cstring>
+
 namespace rating {
 namespace {
 
-// FNV-1a: cheap, and good enough for names under a power-of-two table.
+// Mixes eight bytes at a time: names are short, and lookups are a large part
+// of a run over a big table.
 std::uint64_t hashName(std::string_view name) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 1099511628211ull;
+  const char* p = name.data();
+  std::size_t n = name.size();
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
+
+// The slot's hash bits come from the top of the hash, its position from the
+// bottom, so the two tell different things.
+std::uint64_t tagOf(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
 }  // namespace
 
@@ -22,29 +36,66 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players) {
   while (capacity < players.size() * 2) capacity *= 2;
   index.slots.assign(capacity, 0);
   std::size_t mask = capacity - 1;
+  std::vector<std::uint64_t> hashes(players.size());
+  for (std::size_t i = 0; i < players.size(); ++i) hashes[i] = hashName(players[i].name);
+  constexpr std::size_t kAhead = 16;  // slots are fetched this many records early
   for (std::size_t i = 0; i < players.size(); ++i) {
-    std::size_t slot = hashName(players[i].name) & mask;
-    for (;; slot = (slot + 1) & mask) {
-      std::uint32_t entry = index.slots[slot];
+    if (i + kAhead < players.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    std::uint64_t hash = hashes[i];
+    std::uint64_t tag = tagOf(hash);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      std::uint64_t entry = index.slots[slot];
       if (entry == 0) {
-        index.slots[slot] = static_cast<std::uint32_t>(i + 1);
+        index.slots[slot] = tag | (i + 1);
         break;
       }
       // A later record of the same name leaves the first in place.
-      if (players[entry - 1].name == players[i].name) break;
+      if (tagOf(entry) == tag && players[(entry & 0xFFFFFFFFu) - 1].name == players[i].name) break;
     }
   }
   return index;
 }
 
+namespace {
+
+std::int64_t findHashed(const NameIndex& index, std::string_view name, std::uint64_t hash) {
+  const std::vector<PlayerRecord>& players = *index.players;
+  std::uint64_t tag = tagOf(hash);
+  std::size_t mask = index.slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    std::uint64_t entry = index.slots[slot];
+    if (entry == 0) return -1;
+    std::size_t record = (entry & 0xFFFFFFFFu) - 1;
+    if (tagOf(entry) == tag && players[record].name == name) return static_cast<std::int64_t>(record);
+  }
+}
+
+}  // namespace
+
 std::int64_t findFirstNamed(const NameIndex& index, std::string_view name) {
+  return findHashed(index, name, hashName(name));
+}
+
+std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
+                                            const std::vector<PlayerRecord>& queries) {
+  // A pipeline: the query `kAhead` places on has its home slot fetched, and
+  // the one halfway there has the record behind that slot fetched, so that
+  // both are in the cache when its turn comes.
+  constexpr std::size_t kAhead = 16;
   const std::vector<PlayerRecord>& players = *index.players;
   std::size_t mask = index.slots.size() - 1;
-  for (std::size_t slot = hashName(name) & mask;; slot = (slot + 1) & mask) {
-    std::uint32_t entry = index.slots[slot];
-    if (entry == 0) return -1;
-    if (players[entry - 1].name == name) return static_cast<std::int64_t>(entry) - 1;
+  std::vector<std::uint64_t> hashes(queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i) hashes[i] = hashName(queries[i].name);
+  std::vector<std::int32_t> found(queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    if (i + kAhead < queries.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kAhead / 2 < queries.size()) {
+      std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
+      if (entry != 0) __builtin_prefetch(&players[(entry & 0xFFFFFFFFu) - 1]);
+    }
+    found[i] = static_cast<std::int32_t>(findHashed(index, queries[i].name, hashes[i]));
   }
+  return found;
 }
 
 }  // namespace rating

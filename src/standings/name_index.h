@@ -13,7 +13,10 @@ namespace rating {
 
 struct NameIndex {
   const std::vector<PlayerRecord>* players = nullptr;
-  std::vector<std::uint32_t> slots;  // record index + 1; 0 is an empty slot
+  // Open addressing: each slot holds 32 bits of the name's hash above the
+  // record's index + 1, or 0 when empty. The hash bits spare most lookups a
+  // visit to a record that has another name.
+  std::vector<std::uint64_t> slots;
 };
 
 // Indexes `players` as they stand now; the list must not change while the
@@ -22,6 +25,12 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players);
 
 // The index of the first record named `name`, or -1 when there is none.
 std::int64_t findFirstNamed(const NameIndex& index, std::string_view name);
+
+// findFirstNamed for the name of each record of `queries`, in order. Over a
+// large list this is several times faster than one lookup after another: the
+// memory of later lookups is fetched while earlier ones are answered.
+std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
+                                            const std::vector<PlayerRecord>& queries);
 
 }  // namespace rating
 
