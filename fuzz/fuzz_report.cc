@@ -1,0 +1,25 @@
+// Reads arbitrary bytes as a turn report, header and rows.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "report/report_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace rating;
+  LineReader lines;
+  openMemoryLineReader(std::string_view(reinterpret_cast<const char*>(data), size), lines);
+  LineBuffer line;
+  ReportReader reader{&lines, &line, {}};
+  TurnReport report;
+  ReportStatus s = readGameId(reader, report);
+  if (s == ReportStatus::ok) s = readTurn(reader, report);
+  if (s == ReportStatus::ok) s = readPlayerCount(reader, report);
+  if (s == ReportStatus::ok) s = skipToStatusTable(reader);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report);
+  if (s == ReportStatus::ok && report.players.size() != static_cast<std::size_t>(report.playerCount)) {
+    std::abort();
+  }
+  return 0;
+}

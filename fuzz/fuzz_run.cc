@@ -1,0 +1,37 @@
+// Runs the whole job in memory. The input holds rating.ini, the later report
+// and the earlier report, in this order, separated by lines "@@@@".
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/run.h"
+
+namespace {
+
+std::string_view cut(std::string_view& rest) {
+  constexpr std::string_view kSeparator = "@@@@\n";
+  std::size_t at = rest.find(kSeparator);
+  std::string_view part = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + kSeparator.size());
+  return part;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace rating;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  MemoryRun memory;
+  memory.configText = cut(rest);
+  memory.newReportText = cut(rest);
+  memory.oldReportText = rest;
+  RunOutcome outcome = runRatingInMemory({"new.rep", "old.rep"}, memory);
+  if (outcome.status == RunStatus::done) {
+    // The table always holds at least the header's separator line.
+    if (memory.ratingText.find(std::string(75, '=') + "\r\n") == std::string::npos) std::abort();
+  } else if (!memory.ratingText.empty() || messageFor(outcome).empty()) {
+    std::abort();
+  }
+  return 0;
+}

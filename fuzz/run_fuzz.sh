@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a fixed
+# time on its corpus: `fuzz/run_fuzz.sh [seconds per target] [target ...]`.
+# New inputs found go to a scratch corpus under build-fuzz/, not into the
+# repository; a crashing input is saved there as crash-* and the script fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(line_reader report template run)
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRATING_FUZZ=ON -DRATING_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" >/dev/null
+
+status=0
+for target in "${targets[@]}"; do
+  scratch=build-fuzz/corpus-$target
+  mkdir -p "$scratch"
+  echo "== fuzz_$target for ${seconds}s"
+  if ! (cd build-fuzz && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 "corpus-$target" "../fuzz/corpus/$target" \
+        2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)|ERROR|Done "); then
+    :
+  fi
+  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
+    echo "fuzz_$target found a failing input:"; ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* 2>/dev/null
+    status=1
+  fi
+done
+exit $status
