@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <map>
 
 #include "test_util.h"
@@ -21,11 +22,17 @@ struct Golden {
   std::string folder, newReport, oldReport;
 };
 
-TEST(EndToEnd, ExamplesGiveTheirExpectedFilesByteForByte) {
-  const Golden cases[] = {
+TEST(EndToEnd, GoldenCasesGiveTheirExpectedFilesByteForByte) {
+  std::vector<Golden> cases = {
       {"examples/worked", "turn8.rep", "turn7.rep"},
       {"examples/season", "turn15.rep", "turn14.rep"},
   };
+  // Each folder of tests/golden holds rating.ini, new.rep, old.rep and the
+  // expected table.
+  for (const std::string& name : test::listDirectory(kSourceDir + "/tests/golden")) {
+    cases.push_back({"tests/golden/" + name, "new.rep", "old.rep"});
+  }
+  ASSERT_GE(cases.size(), 7u);
   for (const Golden& c : cases) {
     SCOPED_TRACE(c.folder);
     test::TempDir dir;
@@ -120,6 +127,71 @@ TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
     EXPECT_EQ(test::listDirectory(dir.path), before);
+  }
+}
+
+TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
+  const std::string ini = "%N %R\r\n";
+  const std::string good = makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"});
+  std::string random;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 1103515245u + 12345u;
+    random.push_back(static_cast<char>(state >> 24));
+  }
+  const std::string tenMegabyteLine(10 << 20, 'T');
+  const std::string emptyLines(100000 * 2, '\n');
+  const std::string claims = crlf({"Trevix VANT G Turn 1", "", "", "Players: 2000000000",
+                                    "Status of Players", "h", "h", "A 1 1 1 1 1 1 1",
+                                    "B 1 1 1 1 1 1 1", "C 1 1 1 1 1 1 1"});
+  const StopCase cases[] = {
+      {"random bytes", {{"rating.ini", ini}, {"n.rep", random}, {"o.rep", good}}, {"n.rep", "o.rep"},
+       "File n.rep isn't trevix report.\n"},
+      {"NUL bytes", {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", std::string(5000, '\0')}},
+       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
+      {"one 10 MB line", {{"rating.ini", ini}, {"n.rep", tenMegabyteLine}, {"o.rep", good}},
+       {"n.rep", "o.rep"}, "File n.rep isn't trevix report.\n"},
+      {"100000 empty lines", {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", emptyLines}},
+       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
+      {"empty lines as rating.ini", {{"rating.ini", emptyLines}, {"n.rep", good}, {"o.rep", good}},
+       {"n.rep", "o.rep"}, "Configuration file has no line template.\n"},
+      {"claims 2000000000 players", {{"rating.ini", ini}, {"n.rep", claims}, {"o.rep", good}},
+       {"n.rep", "o.rep"}, "File n.rep isn't trevix report.\n"},
+      {"empty report", {{"rating.ini", ini}, {"n.rep", ""}, {"o.rep", good}}, {"n.rep", "o.rep"},
+       "File n.rep isn't trevix report.\n"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    for (const auto& [name, bytes] : c.files) test::writeFile(dir.file(name), bytes);
+    test::writeFile(dir.file("rating.txt"), kSentinel);
+    std::vector<std::string> before = test::listDirectory(dir.path);
+    test::ProgramResult r = test::runProgram(dir.path, c.args);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+    EXPECT_EQ(test::listDirectory(dir.path), before);
+  }
+}
+
+TEST(EndToEnd, ARandomOrHugeTemplateIsTakenAsData) {
+  std::string random;
+  std::uint32_t state = 777;
+  for (int i = 0; i < 200; ++i) {
+    state = state * 1103515245u + 12345u;
+    char c = static_cast<char>(state >> 24);
+    random.push_back(c == '\r' || c == '\n' ? '%' : c);
+  }
+  for (const std::string& lineTemplate : {random, std::string(10 << 20, '%')}) {
+    test::TempDir dir;
+    test::writeFile(dir.file("rating.ini"), "x" + lineTemplate);  // "x": not a comment
+    test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+    test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+    test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
+    EXPECT_EQ(r.exitStatus, 0);
+    std::string table = test::readFile(dir.file("rating.txt"));
+    std::string kept = ("x" + lineTemplate).substr(0, 255);
+    EXPECT_EQ(table.substr(0, kept.size()), kept);  // the template text, cut to one line
   }
 }
 
