@@ -76,6 +76,21 @@ struct StopCase {
   std::string message;
 };
 
+// Runs the case beside an existing rating.txt and checks the one message,
+// the exit status, and that the directory is exactly as it was.
+void expectStop(const StopCase& c) {
+  SCOPED_TRACE(c.what);
+  test::TempDir dir;
+  for (const auto& [name, bytes] : c.files) test::writeFile(dir.file(name), bytes);
+  test::writeFile(dir.file("rating.txt"), kSentinel);
+  std::vector<std::string> before = test::listDirectory(dir.path);
+  test::ProgramResult r = test::runProgram(dir.path, c.args);
+  EXPECT_EQ(r.out, c.message);
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+  EXPECT_EQ(test::listDirectory(dir.path), before);
+}
+
 TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
   const std::string ini = "%N %R\r\n";
   const std::vector<std::string> rows = {"Ann  1  1  1  1  1  1  1", "Bob  2  2  2  2  2  2  2"};
@@ -116,18 +131,7 @@ TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
        "Cannot open file %s%n%x.rep.\n"},
       {"a report that is a directory", {{"rating.ini", ini}}, {".", "o.rep"}, "Cannot open file ..\n"},
   };
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempDir dir;
-    for (const auto& [name, bytes] : c.files) test::writeFile(dir.file(name), bytes);
-    test::writeFile(dir.file("rating.txt"), kSentinel);
-    std::vector<std::string> before = test::listDirectory(dir.path);
-    test::ProgramResult r = test::runProgram(dir.path, c.args);
-    EXPECT_EQ(r.out, c.message);
-    EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
-    EXPECT_EQ(test::listDirectory(dir.path), before);
-  }
+  for (const StopCase& c : cases) expectStop(c);
 }
 
 TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
@@ -160,18 +164,7 @@ TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
       {"empty report", {{"rating.ini", ini}, {"n.rep", ""}, {"o.rep", good}}, {"n.rep", "o.rep"},
        "File n.rep isn't trevix report.\n"},
   };
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::TempDir dir;
-    for (const auto& [name, bytes] : c.files) test::writeFile(dir.file(name), bytes);
-    test::writeFile(dir.file("rating.txt"), kSentinel);
-    std::vector<std::string> before = test::listDirectory(dir.path);
-    test::ProgramResult r = test::runProgram(dir.path, c.args);
-    EXPECT_EQ(r.out, c.message);
-    EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
-    EXPECT_EQ(test::listDirectory(dir.path), before);
-  }
+  for (const StopCase& c : cases) expectStop(c);
 }
 
 TEST(EndToEnd, ARandomOrHugeTemplateIsTakenAsData) {
