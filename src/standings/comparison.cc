@@ -81,8 +81,10 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   while (cursor.newPosition < newPlayers.size()) {
     std::size_t i = cursor.newPosition++;
     // The earlier records are visited in no useful order: fetch ahead.
-    if (i + 8 < newPlayers.size() && cursor.match[i + 8] >= 0) {
-      __builtin_prefetch(&oldPlayers[static_cast<std::size_t>(cursor.match[i + 8])]);
+    if (i + 16 < newPlayers.size() && cursor.match[i + 16] >= 0) {
+      const char* ahead = reinterpret_cast<const char*>(&oldPlayers[static_cast<std::size_t>(cursor.match[i + 16])]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two cache lines
     }
     if (cursor.match[i] >= 0) {
       std::size_t j = static_cast<std::size_t>(cursor.match[i]);
