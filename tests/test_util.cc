@@ -99,7 +99,7 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (fileSizeLimit > 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      ::signal(SIGXFSZ, SIG_DFL);  // the program itself must cope with the signal
       struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }

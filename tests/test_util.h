@@ -37,7 +37,8 @@ struct ProgramResult {
 };
 
 // Runs the built program in `directory` with `arguments`. A positive
-// `fileSizeLimit` sets RLIMIT_FSIZE (with SIGXFSZ ignored) for the child.
+// `fileSizeLimit` sets RLIMIT_FSIZE for the child, with SIGXFSZ at its
+// default action, which would end a program that does not ignore it.
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
                          long fileSizeLimit = 0);
 

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     printBanner(stdout, stderr, ::isatty(STDERR_FILENO) == 1);
     return exitStatusFor(RunStatus::usage);
   }
+  // Past a file size limit a write should fail and be reported, with the new
+  // file removed, rather than end the program on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   RunOutcome outcome = runRating({argv[1], argv[2]});
   std::string message = messageFor(outcome);
   // The message holds file names: it is written as it stands, never formatted.
