@@ -37,6 +37,12 @@ PlayerRecord parsePlayerRow(std::string_view row) {
   return record;
 }
 
+long double sumOfColumns1To4(const PlayerRecord& record) {
+  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
+  sum = sum + record.column3;
+  return sum + record.column4;
+}
+
 void computeDerivedValues(PlayerRecord& record) {
   // The order of the operations is part of the result: each step is rounded
   // to the 64-bit significand, and only the stored fields to float.
@@ -44,10 +50,7 @@ void computeDerivedValues(PlayerRecord& record) {
   ExtendedReal column5Part = static_cast<ExtendedReal>(record.column5) * 0.25L;
   record.weighted = static_cast<float>(column6Part + column5Part);
 
-  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
-  sum = sum + record.column3;
-  sum = sum + record.column4;
-  ExtendedReal product = sum * static_cast<ExtendedReal>(record.weighted);
+  ExtendedReal product = sumOfColumns1To4(record) * static_cast<ExtendedReal>(record.weighted);
   record.rating = static_cast<float>(product * 0.25L);
 }
 

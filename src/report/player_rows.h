@@ -25,6 +25,10 @@ struct PlayerRecord {
 // value is ignored. Sets name and column1 to column7 only.
 PlayerRecord parsePlayerRow(std::string_view row);
 
+// column1 + column2 + column3 + column4, added in this order at extended
+// precision, unrounded.
+long double sumOfColumns1To4(const PlayerRecord& record);
+
 // Sets weighted = column6 * 0.75 + column5 * 0.25, then
 // rating = (column1 + column2 + column3 + column4) * weighted * 0.25, with
 // every intermediate at extended precision and each field rounded to float

@@ -55,12 +55,7 @@ PlayerComparison departed(const PlayerRecord& before, std::size_t oldIndex, std:
 
 }  // namespace
 
-float columnSum(const PlayerRecord& record) {
-  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
-  sum = sum + record.column3;
-  sum = sum + record.column4;
-  return static_cast<float>(sum);
-}
+float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfColumns1To4(record)); }
 
 StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
   StandingsCursor cursor;
