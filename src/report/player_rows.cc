@@ -37,7 +37,7 @@ PlayerRecord parsePlayerRow(std::string_view row) {
   return record;
 }
 
-long double sumOfColumns1To4(const PlayerRecord& record) {
+ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
   ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
   sum = sum + record.column3;
   return sum + record.column4;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/numbers.h"
+
 namespace rating {
 
 struct PlayerRecord {
@@ -27,7 +29,7 @@ PlayerRecord parsePlayerRow(std::string_view row);
 
 // column1 + column2 + column3 + column4, added in this order at extended
 // precision, unrounded.
-long double sumOfColumns1To4(const PlayerRecord& record);
+ExtendedReal sumOfColumns1To4(const PlayerRecord& record);
 
 // Sets weighted = column6 * 0.75 + column5 * 0.25, then
 // rating = (column1 + column2 + column3 + column4) * weighted * 0.25, with
