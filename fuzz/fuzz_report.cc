@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (s == ReportStatus::ok) s = readPlayerCount(reader, report);
   if (s == ReportStatus::ok) s = skipToStatusTable(reader);
   if (s == ReportStatus::ok) s = readPlayerRows(reader, report);
-  if (s == ReportStatus::ok && report.players.size() != static_cast<std::size_t>(report.playerCount)) {
+  if (s == ReportStatus::ok &&
+      report.players.size() != static_cast<std::size_t>(report.playerCount)) {
     std::abort();
   }
   return 0;

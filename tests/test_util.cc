@@ -66,9 +66,13 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 std::string makeReport(const std::string& gameId, int turn, const std::vector<std::string>& rows) {
   std::vector<std::string> lines = {"Trevix VANT " + gameId + " Turn " + std::to_string(turn),
-                                    "Orders due Friday", "",
-                                    "Players: " + std::to_string(rows.size()), "",
-                                    "Status of Players", "Name  Values", "----  ------"};
+                                    "Orders due Friday",
+                                    "",
+                                    "Players: " + std::to_string(rows.size()),
+                                    "",
+                                    "Status of Players",
+                                    "Name  Values",
+                                    "----  ------"};
   lines.insert(lines.end(), rows.begin(), rows.end());
   lines.push_back("End of report");
   return crlf(lines);
@@ -100,7 +104,8 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_DFL);  // the program itself must cope with the signal
-      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
+                             static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<char*> argv;

@@ -61,7 +61,8 @@ RunOutcome runSequence(const Sources& sources) {
   TurnReport newReport;
   {
     OpenReport file;
-    if (!openReport(sources, true, file.lines)) return {RunStatus::cannotOpenFile, arguments.newReport};
+    if (!openReport(sources, true, file.lines))
+      return {RunStatus::cannotOpenFile, arguments.newReport};
     ReportReader reader{&file.lines, &line, {}};
     ReportStatus s = readGameId(reader, newReport);
     if (s == ReportStatus::ok) s = readTurn(reader, newReport);
@@ -78,7 +79,8 @@ RunOutcome runSequence(const Sources& sources) {
   TurnReport oldReport;
   {
     OpenReport file;
-    if (!openReport(sources, false, file.lines)) return {RunStatus::cannotOpenFile, arguments.oldReport};
+    if (!openReport(sources, false, file.lines))
+      return {RunStatus::cannotOpenFile, arguments.oldReport};
     ReportReader reader{&file.lines, &line, {}};
     if (ReportStatus s = readGameId(reader, oldReport); s != ReportStatus::ok) {
       return reportStop(s, arguments.oldReport);
@@ -126,26 +128,38 @@ RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory) {
 std::string messageFor(const RunOutcome& outcome) {
   switch (outcome.status) {
     case RunStatus::done:
-    case RunStatus::usage: return {};
-    case RunStatus::cannotOpenConfig: return "Cannot open configuration file.\n";
-    case RunStatus::noTemplate: return "Configuration file has no line template.\n";
-    case RunStatus::cannotOpenFile: return "Cannot open file " + outcome.fileName + ".\n";
-    case RunStatus::notReport: return "File " + outcome.fileName + " isn't trevix report.\n";
-    case RunStatus::gamesDontMatch: return "Games don't match.\n";
-    case RunStatus::sameTurns: return "You don't need to compare same turns. Trust me.\n";
+    case RunStatus::usage:
+      return {};
+    case RunStatus::cannotOpenConfig:
+      return "Cannot open configuration file.\n";
+    case RunStatus::noTemplate:
+      return "Configuration file has no line template.\n";
+    case RunStatus::cannotOpenFile:
+      return "Cannot open file " + outcome.fileName + ".\n";
+    case RunStatus::notReport:
+      return "File " + outcome.fileName + " isn't trevix report.\n";
+    case RunStatus::gamesDontMatch:
+      return "Games don't match.\n";
+    case RunStatus::sameTurns:
+      return "You don't need to compare same turns. Trust me.\n";
     case RunStatus::switchArguments:
       return "File " + outcome.fileName + " is newer. You must switch arguments.\n";
-    case RunStatus::cannotOpenOutput: return "Cannot open output file.\n";
-    case RunStatus::cannotWriteOutput: return "Cannot write output file.\n";
+    case RunStatus::cannotOpenOutput:
+      return "Cannot open output file.\n";
+    case RunStatus::cannotWriteOutput:
+      return "Cannot write output file.\n";
   }
   return {};
 }
 
 int exitStatusFor(RunStatus status) {
   switch (status) {
-    case RunStatus::done: return 0;
-    case RunStatus::usage: return 2;
-    default: return 1;
+    case RunStatus::done:
+      return 0;
+    case RunStatus::usage:
+      return 2;
+    default:
+      return 1;
   }
 }
 

@@ -13,14 +13,14 @@ namespace rating {
 // How a run ended. Only this module turns these into messages and exit codes.
 enum class RunStatus {
   done,
-  usage,               // too few arguments: the banner was shown
-  cannotOpenConfig,    // rating.ini missing or unreadable
-  noTemplate,          // rating.ini holds no template line
-  cannotOpenFile,      // a report cannot be opened or read
-  notReport,           // a report is not a turn report
+  usage,             // too few arguments: the banner was shown
+  cannotOpenConfig,  // rating.ini missing or unreadable
+  noTemplate,        // rating.ini holds no template line
+  cannotOpenFile,    // a report cannot be opened or read
+  notReport,         // a report is not a turn report
   gamesDontMatch,
   sameTurns,
-  switchArguments,     // the earlier report is of the later turn
+  switchArguments,  // the earlier report is of the later turn
   cannotOpenOutput,
   cannotWriteOutput,
 };

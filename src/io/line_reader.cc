@@ -20,7 +20,8 @@ bool refill(LineReader& reader) {
   // Left uninitialised: every byte used is first read into it.
   if (!reader.storage) reader.storage = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
   std::size_t kept = reader.size - reader.pos;
-  if (kept > 0 && reader.pos > 0) std::memmove(reader.storage.get(), reader.data + reader.pos, kept);
+  if (kept > 0 && reader.pos > 0)
+    std::memmove(reader.storage.get(), reader.data + reader.pos, kept);
   reader.data = reader.storage.get();
   reader.pos = 0;
   reader.size = kept;

@@ -30,12 +30,12 @@ struct LineBuffer {
 };
 
 struct LineReader {
-  int fd = -1;              // -1 when reading from memory
+  int fd = -1;                 // -1 when reading from memory
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
   std::size_t pos = 0;
   std::size_t size = 0;
   std::unique_ptr<char[]> storage;  // the read buffer of a file reader
-  bool failed = false;        // a read error happened; reading stopped there
+  bool failed = false;              // a read error happened; reading stopped there
 };
 
 enum class OpenStatus { ok, cannotOpen };

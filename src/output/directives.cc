@@ -17,7 +17,8 @@ DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, 
 
 std::size_t integerLength(std::int32_t v) {
   std::size_t length = v < 0 ? 2 : 1;
-  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  std::uint32_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   while (magnitude >= 10) {
     magnitude /= 10;
     ++length;
@@ -31,7 +32,7 @@ void appendOneDecimal(double value, std::string& out) {
   // rounding it to an integer rounds the exact value.
   ExtendedReal tenths = std::fabs(static_cast<ExtendedReal>(value) * 10);
   if (tenths < 1e18L) {
-    auto magnitude = static_cast<std::uint64_t>(tenths);  // truncated
+    auto magnitude = static_cast<std::uint64_t>(tenths);                // truncated
     ExtendedReal rest = tenths - static_cast<ExtendedReal>(magnitude);  // exact
     if (rest > 0.5L || (rest == 0.5L && magnitude % 2 == 1)) ++magnitude;
     if (std::signbit(value)) out.push_back('-');
@@ -45,40 +46,52 @@ void appendOneDecimal(double value, std::string& out) {
   // Huge values, infinities and NaN are rare enough for the C library.
   char digits[512];  // the largest double has 309 digits before the point
   int n = std::snprintf(digits, sizeof digits, "%.1f", value);
-  if (n > 0) out.append(digits, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof digits - 1));
+  if (n > 0)
+    out.append(digits, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof digits - 1));
 }
 
 }  // namespace
 
 bool isDirective(char sign) {
-  switch (sign) {
-    case '#': case '@': case 'C': case 'D': case 'I': case 'L': case 'N': case 'P': case 'R':
-    case 'S': case 'T': case 'W': case 'i': case 'l': case 'n': case 'p': case 't':
-      return true;
-    default:
-      return false;
-  }
+  constexpr std::string_view kSigns = "#@CDILNPRSTWilnpt";
+  return kSigns.find(sign) != std::string_view::npos;
 }
 
 int& directiveWidth(ColumnWidths& widths, char sign) {
   switch (sign) {
     case 'N':
-    case 'n': return widths.placeWidth;
-    case 'R': return widths.nameWidth;
-    case 'D': return widths.column1Width;
-    case 'W': return widths.column2Width;
-    case 'S': return widths.column3Width;
-    case 'C': return widths.column4Width;
-    case 'T': return widths.columnSumWidth;
-    case 't': return widths.columnSumChangeWidth;
-    case 'P': return widths.column5Width;
-    case 'I': return widths.column6Width;
-    case 'L': return widths.weightedWidth;
-    case 'p': return widths.column5ChangeWidth;
-    case 'i': return widths.column6ChangeWidth;
-    case 'l': return widths.weightedChangeWidth;
-    case '#': return widths.column7Width;
-    default: return widths.column7ChangeWidth;  // '@'
+    case 'n':
+      return widths.placeWidth;
+    case 'R':
+      return widths.nameWidth;
+    case 'D':
+      return widths.column1Width;
+    case 'W':
+      return widths.column2Width;
+    case 'S':
+      return widths.column3Width;
+    case 'C':
+      return widths.column4Width;
+    case 'T':
+      return widths.columnSumWidth;
+    case 't':
+      return widths.columnSumChangeWidth;
+    case 'P':
+      return widths.column5Width;
+    case 'I':
+      return widths.column6Width;
+    case 'L':
+      return widths.weightedWidth;
+    case 'p':
+      return widths.column5ChangeWidth;
+    case 'i':
+      return widths.column6ChangeWidth;
+    case 'l':
+      return widths.weightedChangeWidth;
+    case '#':
+      return widths.column7Width;
+    default:
+      return widths.column7ChangeWidth;  // '@'
   }
 }
 
@@ -91,54 +104,79 @@ bool isLeftAligned(char sign) { return sign == 'N' || sign == 'n' || sign == 'R'
 DirectiveValue directiveValue(char sign, const PlayerComparison& line) {
   const PlayerRecord* now = line.departed ? nullptr : line.newRecord;
   switch (sign) {
-    case 'N': return integer(line.newPlace);
-    case 'n': return integer(line.oldPlace);
-    case 'R': return {DirectiveValue::text, 0, 0, line.name};
-    case 'p': return integer(line.column5Change);
-    case 'i': return integer(line.column6Change);
-    case 'l': return integer(line.weightedChange);
-    case '@': return integer(line.column7Change);
-    case 'P': return integer(now ? truncated(now->column5) : 0);
-    case 'I': return integer(now ? truncated(now->column6) : 0);
-    case 'L': return integer(now ? truncated(now->weighted) : 0);
-    case '#': return integer(now ? now->column7 : 0);
+    case 'N':
+      return integer(line.newPlace);
+    case 'n':
+      return integer(line.oldPlace);
+    case 'R':
+      return {DirectiveValue::text, 0, 0, line.name};
+    case 'p':
+      return integer(line.column5Change);
+    case 'i':
+      return integer(line.column6Change);
+    case 'l':
+      return integer(line.weightedChange);
+    case '@':
+      return integer(line.column7Change);
+    case 'P':
+      return integer(now ? truncated(now->column5) : 0);
+    case 'I':
+      return integer(now ? truncated(now->column6) : 0);
+    case 'L':
+      return integer(now ? truncated(now->weighted) : 0);
+    case '#':
+      return integer(now ? now->column7 : 0);
   }
   if (!now) return {};  // the columns below have no value on a departed line
   switch (sign) {
-    case 'D': return integer(truncated(now->column1));
-    case 'W': return integer(truncated(now->column2));
-    case 'S': return integer(truncated(now->column3));
-    case 'C': return integer(truncated(now->column4));
-    case 'T': return oneDecimal(line.newColumnSum);
-    case 't': return oneDecimal(line.absColumnSumChange);
+    case 'D':
+      return integer(truncated(now->column1));
+    case 'W':
+      return integer(truncated(now->column2));
+    case 'S':
+      return integer(truncated(now->column3));
+    case 'C':
+      return integer(truncated(now->column4));
+    case 'T':
+      return oneDecimal(line.newColumnSum);
+    case 't':
+      return oneDecimal(line.absColumnSumChange);
   }
   return {};
 }
 
 void appendValue(const DirectiveValue& value, std::string& out) {
   switch (value.kind) {
-    case DirectiveValue::none: return;
+    case DirectiveValue::none:
+      return;
     case DirectiveValue::integer: {
       char digits[16];
       char* end = std::to_chars(digits, digits + sizeof digits, value.integerValue).ptr;
       out.append(digits, static_cast<std::size_t>(end - digits));
       return;
     }
-    case DirectiveValue::oneDecimal: appendOneDecimal(value.realValue, out); return;
-    case DirectiveValue::text: out.append(value.textValue); return;
+    case DirectiveValue::oneDecimal:
+      appendOneDecimal(value.realValue, out);
+      return;
+    case DirectiveValue::text:
+      out.append(value.textValue);
+      return;
   }
 }
 
 std::size_t valueLength(const DirectiveValue& value) {
   switch (value.kind) {
-    case DirectiveValue::integer: return integerLength(value.integerValue);
-    case DirectiveValue::text: return value.textValue.size();
+    case DirectiveValue::integer:
+      return integerLength(value.integerValue);
+    case DirectiveValue::text:
+      return value.textValue.size();
     case DirectiveValue::oneDecimal: {
       std::string text;
       appendOneDecimal(value.realValue, text);
       return text.size();
     }
-    case DirectiveValue::none: break;
+    case DirectiveValue::none:
+      break;
   }
   return 0;
 }

@@ -41,7 +41,8 @@ std::int32_t readInteger(std::string_view text) {
     if (value < kLow) value = kLow;
   }
   if (!negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value);
 }
 

@@ -38,7 +38,7 @@ ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
   std::size_t space = rest.find(' ');
   report.gameId.assign(rest.substr(0, space));
   reader.restOfFirstLine.assign(space == std::string_view::npos ? std::string_view()
-                                                                 : rest.substr(space + 1));
+                                                                : rest.substr(space + 1));
   return ReportStatus::ok;
 }
 

@@ -36,7 +36,7 @@ enum class ReportStatus { ok, notReport, readError };
 
 struct ReportReader {
   LineReader* lines = nullptr;
-  LineBuffer* line = nullptr;  // the run's line buffer
+  LineBuffer* line = nullptr;   // the run's line buffer
   std::string restOfFirstLine;  // what follows the game identifier
 };
 

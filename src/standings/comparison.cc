@@ -34,8 +34,8 @@ PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
   c.column7Change = saturatingDifference(now.column7, before.column7);
   c.newColumnSum = columnSum(now);
   c.oldColumnSum = columnSum(before);
-  c.absColumnSumChange = static_cast<double>(
-      std::fabs(static_cast<ExtendedReal>(c.newColumnSum) - static_cast<ExtendedReal>(c.oldColumnSum)));
+  c.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(c.newColumnSum) -
+                                                       static_cast<ExtendedReal>(c.oldColumnSum)));
   return c;
 }
 
@@ -77,7 +77,8 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
     std::size_t i = cursor.newPosition++;
     // The earlier records are visited in no useful order: fetch ahead.
     if (i + 16 < newPlayers.size() && cursor.match[i + 16] >= 0) {
-      const char* ahead = reinterpret_cast<const char*>(&oldPlayers[static_cast<std::size_t>(cursor.match[i + 16])]);
+      const char* ahead = reinterpret_cast<const char*>(
+          &oldPlayers[static_cast<std::size_t>(cursor.match[i + 16])]);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two cache lines
     }

@@ -66,7 +66,8 @@ std::int64_t findHashed(const NameIndex& index, std::string_view name, std::uint
     std::uint64_t entry = index.slots[slot];
     if (entry == 0) return -1;
     std::size_t record = (entry & 0xFFFFFFFFu) - 1;
-    if (tagOf(entry) == tag && players[record].name == name) return static_cast<std::int64_t>(record);
+    if (tagOf(entry) == tag && players[record].name == name)
+      return static_cast<std::int64_t>(record);
   }
 }
 

@@ -21,7 +21,9 @@ TEST(Run, MessagesAndExitStatuses) {
       {{RunStatus::notReport, "x.rep"}, "File x.rep isn't trevix report.\n", 1},
       {{RunStatus::gamesDontMatch, {}}, "Games don't match.\n", 1},
       {{RunStatus::sameTurns, {}}, "You don't need to compare same turns. Trust me.\n", 1},
-      {{RunStatus::switchArguments, "o.rep"}, "File o.rep is newer. You must switch arguments.\n", 1},
+      {{RunStatus::switchArguments, "o.rep"},
+       "File o.rep is newer. You must switch arguments.\n",
+       1},
       {{RunStatus::cannotOpenOutput, {}}, "Cannot open output file.\n", 1},
       {{RunStatus::cannotWriteOutput, {}}, "Cannot write output file.\n", 1},
   };

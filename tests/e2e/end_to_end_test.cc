@@ -44,7 +44,8 @@ TEST(EndToEnd, GoldenCasesGiveTheirExpectedFilesByteForByte) {
     test::ProgramResult r = test::runProgram(dir.path, {c.newReport, c.oldReport});
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(test::readFile(dir.file("rating.txt")), test::readFile(source + "expected-rating.txt"));
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")),
+              test::readFile(source + "expected-rating.txt"));
     EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);  // no stray file
   }
 }
@@ -97,39 +98,72 @@ TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
   const std::string r8 = makeReport("G1", 8, rows);
   const std::string r7 = makeReport("G1", 7, rows);
   const std::string noTurn = crlf({"Trevix VANT G1 no turn here"}) + r7.substr(r7.find("\r\n") + 2);
-  const std::string otherGameNoTurn = crlf({"Trevix VANT G2 no turn"}) + r7.substr(r7.find("\r\n") + 2);
+  const std::string otherGameNoTurn =
+      crlf({"Trevix VANT G2 no turn"}) + r7.substr(r7.find("\r\n") + 2);
   const std::string noPlayers = crlf({"Trevix VANT G1 Turn 7", "", "", "Gamers: 2"});
   const std::string truncated = r7.substr(0, r7.find("Bob"));
   const StopCase cases[] = {
-      {"no rating.ini", {{"n.rep", r8}, {"o.rep", r7}}, {"n.rep", "o.rep"},
+      {"no rating.ini",
+       {{"n.rep", r8}, {"o.rep", r7}},
+       {"n.rep", "o.rep"},
        "Cannot open configuration file.\n"},
       {"no rating.ini and no reports", {}, {"n.rep", "o.rep"}, "Cannot open configuration file.\n"},
-      {"no template", {{"rating.ini", "; only a comment\r\n"}, {"n.rep", r8}, {"o.rep", r7}},
-       {"n.rep", "o.rep"}, "Configuration file has no line template.\n"},
-      {"missing new report", {{"rating.ini", ini}}, {"n.rep", "o.rep"}, "Cannot open file n.rep.\n"},
-      {"bad new before missing old", {{"rating.ini", ini}, {"n.rep", "junk\r\n"}}, {"n.rep", "o.rep"},
+      {"no template",
+       {{"rating.ini", "; only a comment\r\n"}, {"n.rep", r8}, {"o.rep", r7}},
+       {"n.rep", "o.rep"},
+       "Configuration file has no line template.\n"},
+      {"missing new report",
+       {{"rating.ini", ini}},
+       {"n.rep", "o.rep"},
+       "Cannot open file n.rep.\n"},
+      {"bad new before missing old",
+       {{"rating.ini", ini}, {"n.rep", "junk\r\n"}},
+       {"n.rep", "o.rep"},
        "File n.rep isn't trevix report.\n"},
-      {"missing old report", {{"rating.ini", ini}, {"n.rep", r8}}, {"n.rep", "o.rep"},
+      {"missing old report",
+       {{"rating.ini", ini}, {"n.rep", r8}},
+       {"n.rep", "o.rep"},
        "Cannot open file o.rep.\n"},
-      {"old without marker", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", "\r\n" + r7}},
-       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
-      {"games differ in case", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", makeReport("g1", 7, rows)}},
-       {"n.rep", "o.rep"}, "Games don't match.\n"},
-      {"other game without Turn", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", otherGameNoTurn}},
-       {"n.rep", "o.rep"}, "Games don't match.\n"},
-      {"old without Turn", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noTurn}}, {"n.rep", "o.rep"},
+      {"old without marker",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", "\r\n" + r7}},
+       {"n.rep", "o.rep"},
        "File o.rep isn't trevix report.\n"},
-      {"same file twice", {{"rating.ini", ini}, {"n.rep", r8}}, {"n.rep", "n.rep"},
+      {"games differ in case",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", makeReport("g1", 7, rows)}},
+       {"n.rep", "o.rep"},
+       "Games don't match.\n"},
+      {"other game without Turn",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", otherGameNoTurn}},
+       {"n.rep", "o.rep"},
+       "Games don't match.\n"},
+      {"old without Turn",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noTurn}},
+       {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"same file twice",
+       {{"rating.ini", ini}, {"n.rep", r8}},
+       {"n.rep", "n.rep"},
        "You don't need to compare same turns. Trust me.\n"},
-      {"swapped", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", r7}}, {"o.rep", "n.rep"},
+      {"swapped",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", r7}},
+       {"o.rep", "n.rep"},
        "File n.rep is newer. You must switch arguments.\n"},
-      {"old without Players:", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noPlayers}},
-       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
-      {"old ends inside its table", {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", truncated}},
-       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
-      {"file names are data", {{"rating.ini", ini}}, {"%s%n%x.rep", "o.rep"},
+      {"old without Players:",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", noPlayers}},
+       {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"old ends inside its table",
+       {{"rating.ini", ini}, {"n.rep", r8}, {"o.rep", truncated}},
+       {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"file names are data",
+       {{"rating.ini", ini}},
+       {"%s%n%x.rep", "o.rep"},
        "Cannot open file %s%n%x.rep.\n"},
-      {"a report that is a directory", {{"rating.ini", ini}}, {".", "o.rep"}, "Cannot open file ..\n"},
+      {"a report that is a directory",
+       {{"rating.ini", ini}},
+       {".", "o.rep"},
+       "Cannot open file ..\n"},
   };
   for (const StopCase& c : cases) expectStop(c);
 }
@@ -145,23 +179,37 @@ TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
   }
   const std::string tenMegabyteLine(10 << 20, 'T');
   const std::string emptyLines(100000 * 2, '\n');
-  const std::string claims = crlf({"Trevix VANT G Turn 1", "", "", "Players: 2000000000",
-                                    "Status of Players", "h", "h", "A 1 1 1 1 1 1 1",
-                                    "B 1 1 1 1 1 1 1", "C 1 1 1 1 1 1 1"});
+  const std::string claims =
+      crlf({"Trevix VANT G Turn 1", "", "", "Players: 2000000000", "Status of Players", "h", "h",
+            "A 1 1 1 1 1 1 1", "B 1 1 1 1 1 1 1", "C 1 1 1 1 1 1 1"});
   const StopCase cases[] = {
-      {"random bytes", {{"rating.ini", ini}, {"n.rep", random}, {"o.rep", good}}, {"n.rep", "o.rep"},
+      {"random bytes",
+       {{"rating.ini", ini}, {"n.rep", random}, {"o.rep", good}},
+       {"n.rep", "o.rep"},
        "File n.rep isn't trevix report.\n"},
-      {"NUL bytes", {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", std::string(5000, '\0')}},
-       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
-      {"one 10 MB line", {{"rating.ini", ini}, {"n.rep", tenMegabyteLine}, {"o.rep", good}},
-       {"n.rep", "o.rep"}, "File n.rep isn't trevix report.\n"},
-      {"100000 empty lines", {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", emptyLines}},
-       {"n.rep", "o.rep"}, "File o.rep isn't trevix report.\n"},
-      {"empty lines as rating.ini", {{"rating.ini", emptyLines}, {"n.rep", good}, {"o.rep", good}},
-       {"n.rep", "o.rep"}, "Configuration file has no line template.\n"},
-      {"claims 2000000000 players", {{"rating.ini", ini}, {"n.rep", claims}, {"o.rep", good}},
-       {"n.rep", "o.rep"}, "File n.rep isn't trevix report.\n"},
-      {"empty report", {{"rating.ini", ini}, {"n.rep", ""}, {"o.rep", good}}, {"n.rep", "o.rep"},
+      {"NUL bytes",
+       {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", std::string(5000, '\0')}},
+       {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"one 10 MB line",
+       {{"rating.ini", ini}, {"n.rep", tenMegabyteLine}, {"o.rep", good}},
+       {"n.rep", "o.rep"},
+       "File n.rep isn't trevix report.\n"},
+      {"100000 empty lines",
+       {{"rating.ini", ini}, {"n.rep", good}, {"o.rep", emptyLines}},
+       {"n.rep", "o.rep"},
+       "File o.rep isn't trevix report.\n"},
+      {"empty lines as rating.ini",
+       {{"rating.ini", emptyLines}, {"n.rep", good}, {"o.rep", good}},
+       {"n.rep", "o.rep"},
+       "Configuration file has no line template.\n"},
+      {"claims 2000000000 players",
+       {{"rating.ini", ini}, {"n.rep", claims}, {"o.rep", good}},
+       {"n.rep", "o.rep"},
+       "File n.rep isn't trevix report.\n"},
+      {"empty report",
+       {{"rating.ini", ini}, {"n.rep", ""}, {"o.rep", good}},
+       {"n.rep", "o.rep"},
        "File n.rep isn't trevix report.\n"},
   };
   for (const StopCase& c : cases) expectStop(c);

@@ -40,7 +40,8 @@ TEST(Config, TakesTheFirstLineThatIsNeitherCommentNorEmpty) {
 TEST(Config, LoadsFromAFileAndReportsOneThatCannotBeOpened) {
   test::TempDir dir;
   LineBuffer line;
-  EXPECT_EQ(loadLineTemplate(dir.file("rating.ini").c_str(), line).status, ConfigStatus::cannotOpen);
+  EXPECT_EQ(loadLineTemplate(dir.file("rating.ini").c_str(), line).status,
+            ConfigStatus::cannotOpen);
   EXPECT_EQ(loadLineTemplate(dir.path.c_str(), line).status, ConfigStatus::cannotOpen);
   test::writeFile(dir.file("rating.ini"), ";x\r\n%N. %R\r\n");
   ConfigResult result = loadLineTemplate(dir.file("rating.ini").c_str(), line);

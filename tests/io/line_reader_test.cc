@@ -39,8 +39,8 @@ TEST(LineReader, SplitsLinesAtEveryKindOfLineEnd) {
       {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"\r\n\r\nx\r\n", {"", "", "x"}},
       {"\n\nx", {"", "", "x"}},
-      {"\r\r\n", {"", ""}},   // a lone CR, then CR LF: two empty lines
-      {"\n\r", {"", ""}},     // LF then CR are two line ends
+      {"\r\r\n", {"", ""}},  // a lone CR, then CR LF: two empty lines
+      {"\n\r", {"", ""}},    // LF then CR are two line ends
       {"last", {"last"}},
       {"a\r\nlast", {"a", "last"}},
       {s254 + "\r\nnext\r\n", {s254, "next"}},

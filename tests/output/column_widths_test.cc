@@ -35,9 +35,8 @@ TEST(ColumnWidths, DigitClassesAreStrictOnTheReal) {
   struct Case {
     float column5;
     int width;
-  } cases[] = {{9.0f, 1},      {9.5f, 2},      {-500.0f, 1},    {0.0f, 1},
-               {99.0f, 2},     {999.5f, 4},    {99999.0f, 5},   {99999.5f, 6},
-               {1234567.0f, 6}, {12345.0f, 5}};
+  } cases[] = {{9.0f, 1},   {9.5f, 2},     {-500.0f, 1},  {0.0f, 1},       {99.0f, 2},
+               {999.5f, 4}, {99999.0f, 5}, {99999.5f, 6}, {1234567.0f, 6}, {12345.0f, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column5);
     ColumnWidths w;
@@ -70,7 +69,11 @@ TEST(ColumnWidths, Column7ChangesOfContinuingPlayers) {
   struct Case {
     std::int32_t now, before;
     int want;
-  } cases[] = {{5, 120, 4}, {5, 8, 2}, {8, 5, 1}, {50, 5, 2}, {7, 7, 1},
+  } cases[] = {{5, 120, 4},
+               {5, 8, 2},
+               {8, 5, 1},
+               {50, 5, 2},
+               {7, 7, 1},
                // A fall to a negative value is missed by the unsigned comparison;
                // fitting the columns to the table widens it later.
                {-3, 2, 1}};
@@ -98,9 +101,9 @@ TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
   rankPlayers(now.players);
   rankPlayers(before.players);
   fitColumnsToTable(w, "%N %n %R %P %p %D %T %t %% %x", compareStandings(now, before));
-  EXPECT_EQ(w.placeWidth, 2);        // the departed place 10
-  EXPECT_EQ(w.nameWidth, 16);        // the departed name
-  EXPECT_EQ(w.column5Width, 7);      // 1234567
+  EXPECT_EQ(w.placeWidth, 2);          // the departed place 10
+  EXPECT_EQ(w.nameWidth, 16);          // the departed name
+  EXPECT_EQ(w.column5Width, 7);        // 1234567
   EXPECT_EQ(w.column5ChangeWidth, 8);  // -9999999
   EXPECT_EQ(w.column1Width, 1);
   EXPECT_EQ(w.columnSumWidth, 4);

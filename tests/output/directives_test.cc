@@ -28,9 +28,11 @@ std::string oneDecimal(double v) {
 
 TEST(Directives, OneDecimalIsWrittenExactlyAsPrintfWritesIt) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double cases[] = {0.0,  -0.0,  0.05, 0.15,  0.25,  0.35,     -0.04,  -0.05, 7.5,
-                          0.9000000953674316, 1e17, 1e18, 1.5e18, 1e19, 1e300, -1e300,
-                          inf,  -inf,  std::nan(""), 5.4f, 99999.95, 2.5e-320};
+  const double cases[] = {0.0,      -0.0,    0.05,   0.15,         0.25,
+                          0.35,     -0.04,   -0.05,  7.5,          0.9000000953674316,
+                          1e17,     1e18,    1.5e18, 1e19,         1e300,
+                          -1e300,   inf,     -inf,   std::nan(""), 5.4f,
+                          99999.95, 2.5e-320};
   for (double v : cases) {
     SCOPED_TRACE(v);
     EXPECT_EQ(oneDecimal(v), printfOneDecimal(v));

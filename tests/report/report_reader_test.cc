@@ -37,7 +37,8 @@ Reading readReport(const std::string& text) {
   return r;
 }
 
-const std::string kRest = crlf({"l2", "l3", "Players: 1", "Status of Players", "h1", "h2", "Ann  1  1  1  1  1  1  1"});
+const std::string kRest =
+    crlf({"l2", "l3", "Players: 1", "Status of Players", "h1", "h2", "Ann  1  1  1  1  1  1  1"});
 
 TEST(ReportReader, ReadsTheFirstLine) {
   struct Case {
@@ -100,9 +101,10 @@ TEST(ReportReader, FindsThePlayerCount) {
     EXPECT_EQ(r.report.playerCount, c.playerCount);
   }
   // Glued to its count, the first digit is the skipped byte.
-  EXPECT_EQ(readReport(first + crlf({"a", "b", "Players:25"}) + table + crlf({"1", "2", "3", "4", "5"}))
-                .report.playerCount,
-            5);
+  EXPECT_EQ(
+      readReport(first + crlf({"a", "b", "Players:25"}) + table + crlf({"1", "2", "3", "4", "5"}))
+          .report.playerCount,
+      5);
 }
 
 TEST(ReportReader, ReadsRowsAfterTheTwoLinesThatFollowTheHeading) {
