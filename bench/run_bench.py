@@ -24,12 +24,12 @@ GEN = os.path.join(ROOT, "bench", "gen_workload.py")
 
 # name, generator arguments, runs, target kind, target value
 WORKLOADS = [
-    ("typical", ["--players", "12", "--filler", "2000"], 5, "instructions", 1.5e6),
-    ("players-1k", ["--players", "1000"], 5, "instructions-vs-typical", 2.0),
-    ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 3, "cat-ratio", 100),
-    ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 3, "cat-ratio-memory", 100),
-    ("reports-200mb", ["--players", "12", "--filler", "2500000"], 3, "cat-ratio", 3),
-    ("claims-2g", ["--players", "3", "--claim", "2000000000"], 5, "memory", 10),
+    ("typical", ["--players", "12", "--filler", "2000"], 9, "instructions", 1.5e6),
+    ("players-1k", ["--players", "1000"], 9, "instructions-vs-typical", 2.0),
+    ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 7, "cat-ratio", 100),
+    ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 5, "cat-ratio-memory", 100),
+    ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 3),
+    ("claims-2g", ["--players", "3", "--claim", "2000000000"], 9, "memory", 10),
 ]
 
 
@@ -90,8 +90,9 @@ def main():
                     raise RuntimeError(f"{name}: rating exited with {status}")
                 times.append(seconds)
                 peaks.append(peak)
+        # The floor is short and noisy: take it often.
         cat = statistics.median(
-            run(["cat", "new.rep", "old.rep"], source)[0] for _ in range(runs))
+            run(["cat", "new.rep", "old.rep"], source)[0] for _ in range(max(runs, 15)))
         median = statistics.median(times)
         peak_mb = max(peaks) / 1024
         ratio = median / cat if cat > 0 else float("inf")

@@ -20,20 +20,27 @@ std::int32_t change(float now, float before) {
   return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
 }
 
+using EarlierValues = StandingsCursor::EarlierValues;
+
+EarlierValues earlierValues(const PlayerRecord& before) {
+  return {before.column5, before.column6, before.weighted, columnSum(before), before.column7};
+}
+
 PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
-                            const PlayerRecord& before, std::size_t oldIndex) {
+                            const PlayerRecord& before, const EarlierValues& values,
+                            std::size_t oldIndex) {
   PlayerComparison c;
   c.name = now.name;
   c.newPlace = placeOf(newIndex);
   c.oldPlace = placeOf(oldIndex);
   c.newRecord = &now;
   c.oldRecord = &before;
-  c.column5Change = change(now.column5, before.column5);
-  c.column6Change = change(now.column6, before.column6);
-  c.weightedChange = change(now.weighted, before.weighted);
-  c.column7Change = saturatingDifference(now.column7, before.column7);
+  c.column5Change = change(now.column5, values.column5);
+  c.column6Change = change(now.column6, values.column6);
+  c.weightedChange = change(now.weighted, values.weighted);
+  c.column7Change = saturatingDifference(now.column7, values.column7);
   c.newColumnSum = columnSum(now);
-  c.oldColumnSum = columnSum(before);
+  c.oldColumnSum = values.columnSum;
   c.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(c.newColumnSum) -
                                                        static_cast<ExtendedReal>(c.oldColumnSum)));
   return c;
@@ -63,6 +70,19 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
   cursor.oldReport = &oldReport;
   cursor.departedPlace = newReport.playerCount;
   cursor.match = findAllFirstNamed(buildNameIndex(oldReport.players), newReport.players);
+  constexpr std::size_t kAhead = 16;
+  cursor.earlier.resize(cursor.match.size());
+  for (std::size_t i = 0; i < cursor.match.size(); ++i) {
+    if (i + kAhead < cursor.match.size() && cursor.match[i + kAhead] >= 0) {
+      const char* ahead = reinterpret_cast<const char*>(
+          &oldReport.players[static_cast<std::size_t>(cursor.match[i + kAhead])]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
+    }
+    if (cursor.match[i] >= 0) {
+      cursor.earlier[i] = earlierValues(oldReport.players[static_cast<std::size_t>(cursor.match[i])]);
+    }
+  }
   std::vector<std::int32_t> namesakes =
       findAllFirstNamed(buildNameIndex(newReport.players), oldReport.players);
   cursor.departed.reserve(namesakes.size());
@@ -75,16 +95,9 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const std::vector<PlayerRecord>& oldPlayers = cursor.oldReport->players;
   while (cursor.newPosition < newPlayers.size()) {
     std::size_t i = cursor.newPosition++;
-    // The earlier records are visited in no useful order: fetch ahead.
-    if (i + 16 < newPlayers.size() && cursor.match[i + 16] >= 0) {
-      const char* ahead = reinterpret_cast<const char*>(
-          &oldPlayers[static_cast<std::size_t>(cursor.match[i + 16])]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two cache lines
-    }
     if (cursor.match[i] >= 0) {
       std::size_t j = static_cast<std::size_t>(cursor.match[i]);
-      return continuing(newPlayers[i], i, oldPlayers[j], j);
+      return continuing(newPlayers[i], i, oldPlayers[j], cursor.earlier[i], j);
     }
   }
   while (cursor.oldPosition < oldPlayers.size()) {

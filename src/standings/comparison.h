@@ -46,6 +46,14 @@ struct StandingsCursor {
   const TurnReport* oldReport = nullptr;
   // For each later record, the index of its earlier namesake, or -1.
   std::vector<std::int32_t> match;
+  // For each later record with a namesake, the namesake's values that a
+  // table line needs, gathered once in later order: the earlier records lie
+  // all over memory, and the table is walked twice.
+  struct EarlierValues {
+    float column5 = 0, column6 = 0, weighted = 0, columnSum = 0;
+    std::int32_t column7 = 0;
+  };
+  std::vector<EarlierValues> earlier;
   // For each earlier record, whether no later record bears its name.
   std::vector<bool> departed;
   std::size_t newPosition = 0;
