@@ -73,10 +73,6 @@ std::int64_t findHashed(const NameIndex& index, std::string_view name, std::uint
 
 }  // namespace
 
-std::int64_t findFirstNamed(const NameIndex& index, std::string_view name) {
-  return findHashed(index, name, hashName(name));
-}
-
 std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
                                             const std::vector<PlayerRecord>& queries) {
   // A pipeline: the query `kAhead` places on has its home slot fetched, and

@@ -23,12 +23,9 @@ struct NameIndex {
 // index is used.
 NameIndex buildNameIndex(const std::vector<PlayerRecord>& players);
 
-// The index of the first record named `name`, or -1 when there is none.
-std::int64_t findFirstNamed(const NameIndex& index, std::string_view name);
-
-// findFirstNamed for the name of each record of `queries`, in order. Over a
-// large list this is several times faster than one lookup after another: the
-// memory of later lookups is fetched while earlier ones are answered.
+// For the name of each record of `queries`, in order, the index of the first
+// indexed record of that name, or -1 when there is none. Over a large list
+// the memory of later lookups is fetched while earlier ones are answered.
 std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
                                             const std::vector<PlayerRecord>& queries);
 
