@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (item.sign == '\0') {
       expected += item.literal.size();
     } else if (directiveValue(item.sign, line).kind != DirectiveValue::none) {
-      expected += static_cast<std::size_t>(directiveWidth(widths, item.sign));
+      expected += static_cast<std::size_t>(widths.*directiveWidth(item.sign));
     }
   }
   if (text.size() != expected) std::abort();

@@ -76,7 +76,7 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
   while (std::optional<PlayerComparison> line = nextComparison(table)) {
     for (char sign : used) {
       std::size_t length = valueLength(directiveValue(sign, *line));
-      raise(directiveWidth(widths, sign), static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
+      raise(widths.*directiveWidth(sign), static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
     }
   }
 }

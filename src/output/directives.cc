@@ -57,46 +57,42 @@ bool isDirective(char sign) {
   return kSigns.find(sign) != std::string_view::npos;
 }
 
-int& directiveWidth(ColumnWidths& widths, char sign) {
+int ColumnWidths::*directiveWidth(char sign) {
   switch (sign) {
     case 'N':
     case 'n':
-      return widths.placeWidth;
+      return &ColumnWidths::placeWidth;
     case 'R':
-      return widths.nameWidth;
+      return &ColumnWidths::nameWidth;
     case 'D':
-      return widths.column1Width;
+      return &ColumnWidths::column1Width;
     case 'W':
-      return widths.column2Width;
+      return &ColumnWidths::column2Width;
     case 'S':
-      return widths.column3Width;
+      return &ColumnWidths::column3Width;
     case 'C':
-      return widths.column4Width;
+      return &ColumnWidths::column4Width;
     case 'T':
-      return widths.columnSumWidth;
+      return &ColumnWidths::columnSumWidth;
     case 't':
-      return widths.columnSumChangeWidth;
+      return &ColumnWidths::columnSumChangeWidth;
     case 'P':
-      return widths.column5Width;
+      return &ColumnWidths::column5Width;
     case 'I':
-      return widths.column6Width;
+      return &ColumnWidths::column6Width;
     case 'L':
-      return widths.weightedWidth;
+      return &ColumnWidths::weightedWidth;
     case 'p':
-      return widths.column5ChangeWidth;
+      return &ColumnWidths::column5ChangeWidth;
     case 'i':
-      return widths.column6ChangeWidth;
+      return &ColumnWidths::column6ChangeWidth;
     case 'l':
-      return widths.weightedChangeWidth;
+      return &ColumnWidths::weightedChangeWidth;
     case '#':
-      return widths.column7Width;
+      return &ColumnWidths::column7Width;
     default:
-      return widths.column7ChangeWidth;  // '@'
+      return &ColumnWidths::column7ChangeWidth;  // '@'
   }
-}
-
-int directiveWidth(const ColumnWidths& widths, char sign) {
-  return directiveWidth(const_cast<ColumnWidths&>(widths), sign);
 }
 
 bool isLeftAligned(char sign) { return sign == 'N' || sign == 'n' || sign == 'R'; }

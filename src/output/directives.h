@@ -28,9 +28,9 @@ namespace rating {
 // True for the seventeen directive signs; case-sensitive.
 bool isDirective(char sign);
 
-// The width field of the column that `sign` prints in.
-int& directiveWidth(ColumnWidths& widths, char sign);
-int directiveWidth(const ColumnWidths& widths, char sign);
+// The field of ColumnWidths that holds the width of the column `sign`
+// prints in: widths.*directiveWidth(sign).
+int ColumnWidths::*directiveWidth(char sign);
 
 // True for the columns whose text is left-aligned.
 bool isLeftAligned(char sign);

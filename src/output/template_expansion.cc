@@ -30,7 +30,7 @@ void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparis
     if (value.kind == DirectiveValue::none) continue;  // no value: no room taken
     std::size_t start = line.size();
     appendValue(value, line);
-    std::size_t width = static_cast<std::size_t>(directiveWidth(widths, item.sign));
+    std::size_t width = static_cast<std::size_t>(widths.*directiveWidth(item.sign));
     std::size_t length = line.size() - start;
     if (length > width) {
       line.resize(start + width);  // keeps the first bytes, as a fixed column must
