@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <utility>
+
 #include "io/config.h"
 #include "io/line_reader.h"
 #include "io/output_file.h"
@@ -111,7 +113,7 @@ RunOutcome runSequence(const Sources& sources) {
   } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
     return {RunStatus::cannotOpenOutput, {}};
   }
-  writeRatingFile(config.lineTemplate, oldReport.turn, widths, table, out);
+  writeRatingFile(config.lineTemplate, oldReport.turn, widths, std::move(table), out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
   if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
   return {RunStatus::done, {}};

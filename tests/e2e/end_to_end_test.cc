@@ -77,6 +77,16 @@ struct StopCase {
   std::string message;
 };
 
+// `count` bytes, the same for the same seed.
+std::string randomBytes(std::uint32_t seed, int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(seed >> 24));
+  }
+  return bytes;
+}
+
 // Runs the case beside an existing rating.txt and checks the one message,
 // the exit status, and that the directory is exactly as it was.
 void expectStop(const StopCase& c) {
@@ -171,12 +181,7 @@ TEST(EndToEnd, EveryStopPrintsOneMessageAndLeavesRatingTxtAlone) {
 TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
   const std::string ini = "%N %R\r\n";
   const std::string good = makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"});
-  std::string random;
-  std::uint32_t state = 12345;
-  for (int i = 0; i < 100000; ++i) {
-    state = state * 1103515245u + 12345u;
-    random.push_back(static_cast<char>(state >> 24));
-  }
+  const std::string random = randomBytes(12345, 100000);
   const std::string tenMegabyteLine(10 << 20, 'T');
   const std::string emptyLines(100000 * 2, '\n');
   const std::string claims =
@@ -216,12 +221,9 @@ TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
 }
 
 TEST(EndToEnd, ARandomOrHugeTemplateIsTakenAsData) {
-  std::string random;
-  std::uint32_t state = 777;
-  for (int i = 0; i < 200; ++i) {
-    state = state * 1103515245u + 12345u;
-    char c = static_cast<char>(state >> 24);
-    random.push_back(c == '\r' || c == '\n' ? '%' : c);
+  std::string random = randomBytes(777, 200);
+  for (char& c : random) {
+    if (c == '\r' || c == '\n') c = '%';  // one line
   }
   for (const std::string& lineTemplate : {random, std::string(10 << 20, '%')}) {
     test::TempDir dir;
