@@ -1,6 +1,7 @@
 #include "output/column_widths.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "output/directives.h"
@@ -68,16 +69,42 @@ void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>
 
 void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
                        StandingsCursor table) {
-  std::string used;  // each directive of the template once
+  // Each directive of the template is measured once per line. The longest
+  // integer text of a column is that of its lowest or its highest value, so
+  // integers only move those two bounds and are written out at the end.
+  struct Extent {
+    char sign;
+    std::int32_t low = std::numeric_limits<std::int32_t>::max();
+    std::int32_t high = std::numeric_limits<std::int32_t>::min();
+    std::size_t longest = 0;  // of the texts that are not integers
+  };
+  std::vector<Extent> extents;
   for (const TemplateItem& item : parseTemplate(lineTemplate)) {
-    if (item.sign != '\0' && used.find(item.sign) == std::string::npos) used.push_back(item.sign);
+    if (item.sign == '\0') continue;
+    bool seen = false;
+    for (const Extent& e : extents) seen = seen || e.sign == item.sign;
+    if (!seen) extents.push_back({item.sign});
   }
-  if (used.empty()) return;
+  if (extents.empty()) return;
   while (std::optional<PlayerComparison> line = nextComparison(table)) {
-    for (char sign : used) {
-      std::size_t length = valueLength(directiveValue(sign, *line));
-      raise(widths.*directiveWidth(sign), static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
+    for (Extent& e : extents) {
+      DirectiveValue value = directiveValue(e.sign, *line);
+      if (value.kind == DirectiveValue::integer) {
+        e.low = std::min(e.low, value.integerValue);
+        e.high = std::max(e.high, value.integerValue);
+      } else if (value.kind != DirectiveValue::none) {
+        e.longest = std::max(e.longest, valueLength(value));
+      }
     }
+  }
+  for (const Extent& e : extents) {
+    std::size_t longest = e.longest;
+    if (e.low <= e.high) {
+      for (std::int32_t bound : {e.low, e.high}) {
+        longest = std::max(longest, valueLength({DirectiveValue::integer, bound, 0, {}}));
+      }
+    }
+    raise(widths.*directiveWidth(e.sign), static_cast<int>(std::min<std::size_t>(longest, 1 << 30)));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "output/directives.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,19 +14,41 @@ std::int32_t truncated(float value) { return truncateToInt32(static_cast<Extende
 DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
 DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
 
-std::size_t integerLength(std::int32_t v) {
-  std::size_t length = v < 0 ? 2 : 1;
+// Writes the decimal digits of `magnitude` to end before `end`, two at a
+// time; returns where they start.
+char* writeDigitsBackward(std::uint64_t magnitude, char* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (magnitude >= 100) {
+    std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    end -= 2;
+    end[0] = kPairs[pair];
+    end[1] = kPairs[pair + 1];
+  }
+  if (magnitude >= 10) {
+    end -= 2;
+    end[0] = kPairs[magnitude * 2];
+    end[1] = kPairs[magnitude * 2 + 1];
+  } else {
+    *--end = static_cast<char>('0' + magnitude);
+  }
+  return end;
+}
+
+std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
+  char* end = buffer.bytes + 16;
   std::uint32_t magnitude =
       v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  while (magnitude >= 10) {
-    magnitude /= 10;
-    ++length;
-  }
-  return length;
+  char* start = writeDigitsBackward(magnitude, end);
+  if (v < 0) *--start = '-';
+  return {start, static_cast<std::size_t>(end - start)};
 }
 
 // "%.1f": the exact binary value rounded to the nearest tenth, ties to even.
-void appendOneDecimal(double value, std::string& out) {
+std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   // value * 10 needs at most 57 significant bits: exact in a long double, so
   // rounding it to an integer rounds the exact value.
   ExtendedReal tenths = std::fabs(static_cast<ExtendedReal>(value) * 10);
@@ -35,19 +56,17 @@ void appendOneDecimal(double value, std::string& out) {
     auto magnitude = static_cast<std::uint64_t>(tenths);                // truncated
     ExtendedReal rest = tenths - static_cast<ExtendedReal>(magnitude);  // exact
     if (rest > 0.5L || (rest == 0.5L && magnitude % 2 == 1)) ++magnitude;
-    if (std::signbit(value)) out.push_back('-');
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, magnitude / 10).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
-    out.push_back('.');
-    out.push_back(static_cast<char>('0' + magnitude % 10));
-    return;
+    char* end = buffer.bytes + 32;
+    end[-1] = static_cast<char>('0' + magnitude % 10);
+    end[-2] = '.';
+    char* start = writeDigitsBackward(magnitude / 10, end - 2);
+    if (std::signbit(value)) *--start = '-';
+    return {start, static_cast<std::size_t>(end - start)};
   }
   // Huge values, infinities and NaN are rare enough for the C library.
-  char digits[512];  // the largest double has 309 digits before the point
-  int n = std::snprintf(digits, sizeof digits, "%.1f", value);
-  if (n > 0)
-    out.append(digits, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof digits - 1));
+  int n = std::snprintf(buffer.bytes, sizeof buffer.bytes, "%.1f", value);
+  if (n <= 0) return {};
+  return {buffer.bytes, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer.bytes - 1)};
 }
 
 }  // namespace
@@ -141,40 +160,28 @@ DirectiveValue directiveValue(char sign, const PlayerComparison& line) {
   return {};
 }
 
-void appendValue(const DirectiveValue& value, std::string& out) {
-  switch (value.kind) {
-    case DirectiveValue::none:
-      return;
-    case DirectiveValue::integer: {
-      char digits[16];
-      char* end = std::to_chars(digits, digits + sizeof digits, value.integerValue).ptr;
-      out.append(digits, static_cast<std::size_t>(end - digits));
-      return;
-    }
-    case DirectiveValue::oneDecimal:
-      appendOneDecimal(value.realValue, out);
-      return;
-    case DirectiveValue::text:
-      out.append(value.textValue);
-      return;
-  }
-}
-
-std::size_t valueLength(const DirectiveValue& value) {
+std::string_view valueText(const DirectiveValue& value, ValueTextBuffer& buffer) {
   switch (value.kind) {
     case DirectiveValue::integer:
-      return integerLength(value.integerValue);
+      return integerText(value.integerValue, buffer);
+    case DirectiveValue::oneDecimal:
+      return oneDecimalText(value.realValue, buffer);
     case DirectiveValue::text:
-      return value.textValue.size();
-    case DirectiveValue::oneDecimal: {
-      std::string text;
-      appendOneDecimal(value.realValue, text);
-      return text.size();
-    }
+      return value.textValue;
     case DirectiveValue::none:
       break;
   }
-  return 0;
+  return {};
+}
+
+void appendValue(const DirectiveValue& value, std::string& out) {
+  ValueTextBuffer buffer;
+  out.append(valueText(value, buffer));
+}
+
+std::size_t valueLength(const DirectiveValue& value) {
+  ValueTextBuffer buffer;
+  return valueText(value, buffer).size();
 }
 
 }  // namespace rating

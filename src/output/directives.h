@@ -46,8 +46,19 @@ struct DirectiveValue {
 // What `sign` shows on `line`; kind none where the line has no value for it.
 DirectiveValue directiveValue(char sign, const PlayerComparison& line);
 
-// Appends the value's text, unpadded: integers in decimal, reals with one
-// decimal rounded as printf's "%.1f" rounds, text as it is.
+// Room for the text of any number a directive prints: the largest double
+// has 309 digits before the point. A number's text is always followed by at
+// least 16 bytes of the buffer, so it may be copied in blocks of that size.
+struct ValueTextBuffer {
+  char bytes[512];
+};
+
+// The value's text, unpadded: integers in decimal, reals with one decimal
+// rounded as printf's "%.1f" rounds, text as it is. Numbers are written into
+// `buffer`, which the result then points into; text is not copied.
+std::string_view valueText(const DirectiveValue& value, ValueTextBuffer& buffer);
+
+// Appends the value's text to `out`.
 void appendValue(const DirectiveValue& value, std::string& out);
 
 // The length of the text appendValue would append.

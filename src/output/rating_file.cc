@@ -1,6 +1,8 @@
 #include "output/rating_file.h"
 
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "output/template_expansion.h"
@@ -31,10 +33,13 @@ void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
   writeOutput(out, kSeparator);
 
   std::vector<TemplateItem> items = parseTemplate(lineTemplate);
+  std::size_t room = lineRoom(items, widths) + kDepartedLineEnd.size();
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
   while (std::optional<PlayerComparison> comparison = nextComparison(table)) {
-    expandTemplate(items, *comparison, widths, line);
-    line.append(comparison->departed ? kDepartedLineEnd : kLineEnd);
-    writeOutput(out, line);
+    std::size_t length = expandTemplate(items, *comparison, widths, bytes.get());
+    std::string_view end = comparison->departed ? kDepartedLineEnd : kLineEnd;
+    std::memcpy(bytes.get() + length, end.data(), end.size());
+    writeOutput(out, {bytes.get(), length + end.size()});
   }
 }
 

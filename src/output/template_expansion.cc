@@ -1,5 +1,7 @@
 #include "output/template_expansion.h"
 
+#include <cstring>
+
 #include "output/directives.h"
 
 namespace rating {
@@ -18,28 +20,80 @@ std::vector<TemplateItem> parseTemplate(const LineTemplate& lineTemplate) {
   return items;
 }
 
-void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,
-                    const ColumnWidths& widths, std::string& line) {
-  line.clear();
+namespace {
+
+// Lines are made of short pieces: a few digits, a few blanks, a name. Pieces
+// of up to kBlock bytes are moved as one fixed-size block, which the compiler
+// turns into a couple of register moves instead of a library call; the
+// block may run past the piece, into the room lineRoom adds.
+constexpr std::size_t kBlock = 16;
+constexpr char kBlanks[kBlock + 1] = "                ";
+
+char* putBlanks(char* p, std::size_t n) {
+  if (n <= kBlock) {
+    std::memcpy(p, kBlanks, kBlock);
+  } else {
+    std::memset(p, ' ', n);
+  }
+  return p + n;
+}
+
+// `text` must be readable for kBlock bytes when `padded` is true.
+char* putText(char* p, std::string_view text, bool padded) {
+  if (padded && text.size() <= kBlock) {
+    std::memcpy(p, text.data(), kBlock);
+  } else {
+    std::memcpy(p, text.data(), text.size());
+  }
+  return p + text.size();
+}
+
+}  // namespace
+
+std::size_t lineRoom(const std::vector<TemplateItem>& items, const ColumnWidths& widths) {
+  std::size_t length = kBlock;
+  for (const TemplateItem& item : items) {
+    length += item.sign == '\0' ? item.literal.size()
+                                : static_cast<std::size_t>(widths.*directiveWidth(item.sign));
+  }
+  return length;
+}
+
+std::size_t expandTemplate(const std::vector<TemplateItem>& items,
+                           const PlayerComparison& comparison, const ColumnWidths& widths,
+                           char* out) {
+  // Every line of a table goes through here: the bytes are placed directly,
+  // with no intermediate strings.
+  char* p = out;
+  ValueTextBuffer buffer;
   for (const TemplateItem& item : items) {
     if (item.sign == '\0') {
-      line.append(item.literal);
+      p = putText(p, item.literal, false);
       continue;
     }
     DirectiveValue value = directiveValue(item.sign, comparison);
     if (value.kind == DirectiveValue::none) continue;  // no value: no room taken
-    std::size_t start = line.size();
-    appendValue(value, line);
+    std::string_view text = valueText(value, buffer);
+    // Numbers lie in the buffer, with room after them.
+    bool padded = value.kind != DirectiveValue::text;
     std::size_t width = static_cast<std::size_t>(widths.*directiveWidth(item.sign));
-    std::size_t length = line.size() - start;
-    if (length > width) {
-      line.resize(start + width);  // keeps the first bytes, as a fixed column must
+    if (text.size() >= width) {
+      p = putText(p, text.substr(0, width), padded);  // the first bytes, as a fixed column must
     } else if (isLeftAligned(item.sign)) {
-      line.append(width - length, ' ');
+      p = putText(p, text, padded);
+      p = putBlanks(p, width - text.size());
     } else {
-      line.insert(start, width - length, ' ');
+      p = putBlanks(p, width - text.size());
+      p = putText(p, text, padded);
     }
   }
+  return static_cast<std::size_t>(p - out);
+}
+
+void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,
+                    const ColumnWidths& widths, std::string& line) {
+  line.resize(lineRoom(items, widths));
+  line.resize(expandTemplate(items, comparison, widths, line.data()));
 }
 
 void expandTemplate(const LineTemplate& lineTemplate, const PlayerComparison& comparison,

@@ -32,6 +32,18 @@ struct TemplateItem {
 // which must outlive them.
 std::vector<TemplateItem> parseTemplate(const LineTemplate& lineTemplate);
 
+// The room expandTemplate needs for a line of the template with `widths`:
+// the longest line it can make (every directive takes at most its column
+// width), and a few bytes more that it may overwrite past the line's end.
+std::size_t lineRoom(const std::vector<TemplateItem>& items, const ColumnWidths& widths);
+
+// Writes the expansion of the template for `comparison`, without a line end,
+// to `out`, which must have lineRoom(items, widths) bytes of room. Returns
+// the number of bytes of the line.
+std::size_t expandTemplate(const std::vector<TemplateItem>& items,
+                           const PlayerComparison& comparison, const ColumnWidths& widths,
+                           char* out);
+
 // Replaces `line` with the expansion of the template for `comparison`,
 // without a line end. The line is as long as the template makes it.
 void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,

@@ -46,7 +46,10 @@ std::int32_t readInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-float readReal(std::string_view text, std::size_t* used) {
+namespace {
+
+// The general real rule, for numbers the short form below does not cover.
+float readAnyReal(std::string_view text, std::size_t* used) {
   const char* end = text.data() + text.size();
   const char* start = skipSpace(text.data(), end);
   const char* p = start;
@@ -114,6 +117,36 @@ float readReal(std::string_view text, std::size_t* used) {
   // leaves the "C" locale, so the full stop is the decimal point there too.
   std::string number(start, p);
   return static_cast<float>(std::strtold(number.c_str(), nullptr));
+}
+
+}  // namespace
+
+float readReal(std::string_view text, std::size_t* used) {
+  // The short form of every report value: a sign, at most 19 digits with an
+  // optional full stop among them, and no exponent. Its digits make an exact
+  // 64-bit significand, and one division by an exact power of ten rounds the
+  // exact value once, as the general rule does. Anything else, white space
+  // before the number included, is left to the general rule.
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t significand = 0;
+  const char* digits = p;
+  for (; p != end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t count = p - digits;
+  std::ptrdiff_t fraction = 0;
+  if (p != end && *p == '.') {
+    const char* fractionStart = ++p;
+    for (; p != end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    fraction = p - fractionStart;
+    count += fraction;
+  }
+  if (count == 0 || count > 19 || (p != end && (*p | 0x20) == 'e')) return readAnyReal(text, used);
+  if (used) *used = static_cast<std::size_t>(p - text.data());
+  ExtendedReal value = static_cast<ExtendedReal>(significand) /
+                       kPowersOfTen[static_cast<std::size_t>(fraction)];
+  return static_cast<float>(negative ? -value : value);
 }
 
 std::int32_t truncateToInt32(ExtendedReal value) {

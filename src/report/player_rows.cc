@@ -1,29 +1,77 @@
 #include "report/player_rows.h"
 
+#include <bit>
+#include <cstring>
+#include <memory>
+
 #include "report/numbers.h"
 
 namespace rating {
 namespace {
 
+// Rows up to this long are copied on the stack.
+constexpr std::size_t kMaxRowCopy = 256;
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
 
-PlayerRecord parsePlayerRow(std::string_view row) {
+std::uint64_t loadWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of x that is not zero.
+std::uint64_t nonZeroBytes(std::uint64_t x) {
+  return (((x & (kEachByte * 0x7F)) + kEachByte * 0x7F) | x) & kHighBits;
+}
+
+// The first blank at or after p; there must be one within reach.
+const char* findBlank(const char* p) {
+  for (;; p += 8) {
+    std::uint64_t word = loadWord(p);
+    std::uint64_t blank =
+        ~(nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'))) &
+        kHighBits;
+    if (blank) return p + (std::countr_zero(blank) >> 3);
+  }
+}
+
+// The first byte at or after p that is not a blank; there must be one within
+// reach.
+const char* skipBlanks(const char* p) {
+  for (;; p += 8) {
+    std::uint64_t word = loadWord(p);
+    std::uint64_t other =
+        nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'));
+    if (other) return p + (std::countr_zero(other) >> 3);
+  }
+}
+
+// A row is scanned in a copy followed by blanks and then zeros: every scan
+// for a blank stops at the row's end at the latest, every scan past blanks
+// stops within the padding, and words may be read anywhere up to there. The
+// blanks do not change what a value reads as, since no number continues
+// into a blank.
+constexpr std::size_t kBlankPadding = 24;
+constexpr std::size_t kPadding = kBlankPadding + 16;
+
+PlayerRecord parsePaddedRow(const char* p, const char* end) {
   PlayerRecord record;
-  const char* p = row.data();
-  const char* end = p + row.size();
-  const char* nameEnd = p == end ? p : p + 1;  // the first byte is always part of the name
-  while (nameEnd != end && !isBlank(*nameEnd)) ++nameEnd;
+  const char* nameEnd = p == end ? p : findBlank(p + 1);  // the first byte is always part of the name
   record.name.assign(p, nameEnd);
   p = nameEnd;
+  const char* viewEnd = end + kBlankPadding;
 
   float* reals[] = {&record.column1, &record.column2, &record.column3,
                     &record.column4, &record.column5, &record.column6};
   for (int value = 0; value < 7; ++value) {
-    while (p != end && !isBlank(*p)) ++p;  // the rest of the previous token
-    while (p != end && isBlank(*p)) ++p;   // any mix of spaces and tabs
-    std::string_view text(p, static_cast<std::size_t>(end - p));
+    while (!isBlank(*p)) ++p;  // the rest of the previous token
+    p = skipBlanks(p);         // any mix of spaces and tabs
+    if (p >= end) break;       // this value and those after it are missing
+    std::string_view text(p, static_cast<std::size_t>(viewEnd - p));
     if (value < 6) {
       // The number read holds no blank, so the scan for the end of its
       // token may start after it.
@@ -35,6 +83,22 @@ PlayerRecord parsePlayerRow(std::string_view row) {
     }
   }
   return record;
+}
+
+}  // namespace
+
+PlayerRecord parsePlayerRow(std::string_view row) {
+  char local[kMaxRowCopy + kPadding];
+  std::unique_ptr<char[]> large;
+  char* copy = local;
+  if (row.size() > kMaxRowCopy) {
+    large = std::make_unique<char[]>(row.size() + kPadding);
+    copy = large.get();
+  }
+  std::memcpy(copy, row.data(), row.size());
+  std::memset(copy + row.size(), ' ', kBlankPadding);
+  std::memset(copy + row.size() + kBlankPadding, 0, kPadding - kBlankPadding);
+  return parsePaddedRow(copy, copy + row.size());
 }
 
 ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
