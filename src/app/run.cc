@@ -99,11 +99,13 @@ RunOutcome runSequence(const Sources& sources) {
     if (s != ReportStatus::ok) return reportStop(s, arguments.oldReport);
   }
 
-  // The standings: the column7 change width needs both lists in row order.
-  measureColumn7Changes(widths, newReport.players, oldReport.players);
-  rankPlayers(newReport.players);
-  rankPlayers(oldReport.players);
-  StandingsCursor table = compareStandings(newReport, oldReport);
+  // The standings: the players are paired by name once, in row order, which
+  // the column7 change width needs; the table's pairs follow from it.
+  NamePairing pairing = pairByName(newReport.players, oldReport.players);
+  measureColumn7Changes(widths, newReport.players, oldReport.players, pairing.namesake);
+  std::vector<std::uint32_t> newFrom = rankPlayers(newReport.players);
+  std::vector<std::uint32_t> oldFrom = rankPlayers(oldReport.players);
+  StandingsCursor table = compareStandings(newReport, oldReport, pairing, newFrom, oldFrom);
   fitColumnsToTable(widths, config.lineTemplate, table);
 
   // The rating file, replaced whole or not at all.

@@ -6,7 +6,6 @@
 
 #include "output/directives.h"
 #include "output/template_expansion.h"
-#include "standings/name_index.h"
 
 namespace rating {
 namespace {
@@ -54,8 +53,8 @@ void measurePlayer(ColumnWidths& widths, const PlayerRecord& record) {
 }
 
 void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>& newPlayers,
-                           const std::vector<PlayerRecord>& oldPlayers) {
-  std::vector<std::int32_t> namesakes = findAllFirstNamed(buildNameIndex(oldPlayers), newPlayers);
+                           const std::vector<PlayerRecord>& oldPlayers,
+                           const std::vector<std::int32_t>& namesakes) {
   for (std::size_t i = 0; i < newPlayers.size(); ++i) {
     if (namesakes[i] < 0) continue;
     const PlayerRecord& now = newPlayers[i];

@@ -43,10 +43,11 @@ void measurePlayerCount(ColumnWidths& widths, std::int32_t playerCount);
 void measurePlayer(ColumnWidths& widths, const PlayerRecord& record);
 
 // Raises the column7 change width by the change of each later player (row
-// order) against the first earlier record of its name (row order). Called
-// before either list is ranked.
+// order) against the first earlier record of its name (row order), as
+// `namesakes` gives it (pairByName before either list is ranked).
 void measureColumn7Changes(ColumnWidths& widths, const std::vector<PlayerRecord>& newPlayers,
-                           const std::vector<PlayerRecord>& oldPlayers);
+                           const std::vector<PlayerRecord>& oldPlayers,
+                           const std::vector<std::int32_t>& namesakes);
 
 // Widens every column that `lineTemplate` prints to the widest text it takes
 // on any line of `table`, which is walked from where it stands to its end.

@@ -39,22 +39,11 @@ const char* findBlank(const char* p) {
   }
 }
 
-// The first byte at or after p that is not a blank; there must be one within
-// reach.
-const char* skipBlanks(const char* p) {
-  for (;; p += 8) {
-    std::uint64_t word = loadWord(p);
-    std::uint64_t other =
-        nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'));
-    if (other) return p + (std::countr_zero(other) >> 3);
-  }
-}
-
-// A row is scanned in a copy followed by blanks and then zeros: every scan
-// for a blank stops at the row's end at the latest, every scan past blanks
-// stops within the padding, and words may be read anywhere up to there. The
-// blanks do not change what a value reads as, since no number continues
-// into a blank.
+// A row is scanned in a copy followed by blanks and then zeros, so the scans
+// need no bounds: every scan for a blank stops at the row's end at the
+// latest, every scan past blanks stops within the padding, and words may be
+// read anywhere up to there. The blanks do not change what a value reads as,
+// since no number continues into a blank.
 constexpr std::size_t kBlankPadding = 24;
 constexpr std::size_t kPadding = kBlankPadding + 16;
 
@@ -69,7 +58,7 @@ PlayerRecord parsePaddedRow(const char* p, const char* end) {
                     &record.column4, &record.column5, &record.column6};
   for (int value = 0; value < 7; ++value) {
     while (!isBlank(*p)) ++p;  // the rest of the previous token
-    p = skipBlanks(p);         // any mix of spaces and tabs
+    while (isBlank(*p)) ++p;   // any mix of spaces and tabs
     if (p >= end) break;       // this value and those after it are missing
     std::string_view text(p, static_cast<std::size_t>(viewEnd - p));
     if (value < 6) {

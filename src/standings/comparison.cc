@@ -1,6 +1,7 @@
 #include "standings/comparison.h"
 
 #include <cmath>
+#include <limits>
 
 #include "report/numbers.h"
 #include "standings/name_index.h"
@@ -64,30 +65,72 @@ PlayerComparison departed(const PlayerRecord& before, std::size_t oldIndex, std:
 
 float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfColumns1To4(record)); }
 
-StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
+NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
+                       const std::vector<PlayerRecord>& oldPlayers) {
+  NamePairing pairing;
+  pairing.namesake = findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstOfName), newPlayers);
+  return pairing;
+}
+
+StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                                 const NamePairing& pairing,
+                                 const std::vector<std::uint32_t>& newFrom,
+                                 const std::vector<std::uint32_t>& oldFrom) {
   StandingsCursor cursor;
   cursor.newReport = &newReport;
   cursor.oldReport = &oldReport;
   cursor.departedPlace = newReport.playerCount;
-  cursor.match = findAllFirstNamed(buildNameIndex(oldReport.players), newReport.players);
+  const std::vector<PlayerRecord>& oldPlayers = oldReport.players;
+  std::size_t newCount = newReport.players.size();
+  std::size_t oldCount = oldPlayers.size();
+
+  // The pairing names, for each later record, the first earlier record of
+  // its name before ranking; the table wants the first after it. So each
+  // group of earlier records with one name gets the best place among its
+  // members, and whether any later record bears the name.
+  constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  std::vector<std::int32_t> bestPlace(oldCount, kNone);  // by first of name
+  for (std::size_t q = 0; q < oldCount; ++q) {
+    std::int32_t& best = bestPlace[static_cast<std::size_t>(pairing.firstOfName[oldFrom[q]])];
+    if (best == kNone) best = static_cast<std::int32_t>(q);  // places come in rising order
+  }
+  std::vector<bool> named(oldCount, false);  // by first of name
+  for (std::int32_t namesake : pairing.namesake) {
+    if (namesake >= 0) named[static_cast<std::size_t>(namesake)] = true;
+  }
+  cursor.match.resize(newCount);
+  for (std::size_t p = 0; p < newCount; ++p) {
+    std::int32_t namesake = pairing.namesake[newFrom[p]];
+    cursor.match[p] = namesake < 0 ? -1 : bestPlace[static_cast<std::size_t>(namesake)];
+  }
+  cursor.departed.resize(oldCount);
+  for (std::size_t q = 0; q < oldCount; ++q) {
+    cursor.departed[q] = !named[static_cast<std::size_t>(pairing.firstOfName[oldFrom[q]])];
+  }
+
   constexpr std::size_t kAhead = 16;
-  cursor.earlier.resize(cursor.match.size());
-  for (std::size_t i = 0; i < cursor.match.size(); ++i) {
-    if (i + kAhead < cursor.match.size() && cursor.match[i + kAhead] >= 0) {
+  cursor.earlier.resize(newCount);
+  for (std::size_t i = 0; i < newCount; ++i) {
+    if (i + kAhead < newCount && cursor.match[i + kAhead] >= 0) {
       const char* ahead = reinterpret_cast<const char*>(
-          &oldReport.players[static_cast<std::size_t>(cursor.match[i + kAhead])]);
+          &oldPlayers[static_cast<std::size_t>(cursor.match[i + kAhead])]);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
     }
     if (cursor.match[i] >= 0) {
-      cursor.earlier[i] = earlierValues(oldReport.players[static_cast<std::size_t>(cursor.match[i])]);
+      cursor.earlier[i] = earlierValues(oldPlayers[static_cast<std::size_t>(cursor.match[i])]);
     }
   }
-  std::vector<std::int32_t> namesakes =
-      findAllFirstNamed(buildNameIndex(newReport.players), oldReport.players);
-  cursor.departed.reserve(namesakes.size());
-  for (std::int32_t namesake : namesakes) cursor.departed.push_back(namesake < 0);
   return cursor;
+}
+
+StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
+  std::vector<std::uint32_t> newFrom(newReport.players.size());
+  std::vector<std::uint32_t> oldFrom(oldReport.players.size());
+  for (std::size_t i = 0; i < newFrom.size(); ++i) newFrom[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < oldFrom.size(); ++i) oldFrom[i] = static_cast<std::uint32_t>(i);
+  return compareStandings(newReport, oldReport, pairByName(newReport.players, oldReport.players),
+                          newFrom, oldFrom);
 }
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {

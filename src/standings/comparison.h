@@ -61,8 +61,30 @@ struct StandingsCursor {
   std::int32_t departedPlace = 0;
 };
 
-// Pairs the two lists by name, in about linear time, and starts at the first
-// line of the table.
+// Who bears whose name, found once with one index over the earlier list, in
+// the order the two lists have when it is made.
+struct NamePairing {
+  // For each later record, the first earlier record of its name, or -1.
+  std::vector<std::int32_t> namesake;
+  // For each earlier record, the first earlier record of its name.
+  std::vector<std::int32_t> firstOfName;
+};
+
+// Pairs the two lists by name in about linear time.
+NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
+                       const std::vector<PlayerRecord>& oldPlayers);
+
+// Starts at the first line of the table of two ranked reports. `pairing` was
+// made before they were ranked, and `newFrom` and `oldFrom` are what
+// rankPlayers returned for each: for each place, the record's index before.
+// Runs in linear time.
+StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                                 const NamePairing& pairing,
+                                 const std::vector<std::uint32_t>& newFrom,
+                                 const std::vector<std::uint32_t>& oldFrom);
+
+// The same for two reports whose lists are already ranked, pairing them as
+// they stand.
 StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport);
 
 // The next line of the table, or nothing after the last.

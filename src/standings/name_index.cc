@@ -29,7 +29,9 @@ std::uint64_t tagOf(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
 }  // namespace
 
-NameIndex buildNameIndex(const std::vector<PlayerRecord>& players) {
+NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
+                         std::vector<std::int32_t>* firstOfName) {
+  if (firstOfName) firstOfName->resize(players.size());
   NameIndex index;
   index.players = &players;
   std::size_t capacity = 16;
@@ -47,10 +49,15 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players) {
       std::uint64_t entry = index.slots[slot];
       if (entry == 0) {
         index.slots[slot] = tag | (i + 1);
+        if (firstOfName) (*firstOfName)[i] = static_cast<std::int32_t>(i);
         break;
       }
       // A later record of the same name leaves the first in place.
-      if (tagOf(entry) == tag && players[(entry & 0xFFFFFFFFu) - 1].name == players[i].name) break;
+      std::size_t first = (entry & 0xFFFFFFFFu) - 1;
+      if (tagOf(entry) == tag && players[first].name == players[i].name) {
+        if (firstOfName) (*firstOfName)[i] = static_cast<std::int32_t>(first);
+        break;
+      }
     }
   }
   return index;

@@ -20,8 +20,10 @@ struct NameIndex {
 };
 
 // Indexes `players` as they stand now; the list must not change while the
-// index is used.
-NameIndex buildNameIndex(const std::vector<PlayerRecord>& players);
+// index is used. When `firstOfName` is given, it receives for each record the
+// index of the first record that bears its name (its own for the first).
+NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
+                         std::vector<std::int32_t>* firstOfName = nullptr);
 
 // For the name of each record of `queries`, in order, the index of the first
 // indexed record of that name, or -1 when there is none. Over a large list

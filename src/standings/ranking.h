@@ -2,6 +2,7 @@
 #ifndef RATING_STANDINGS_RANKING_H_
 #define RATING_STANDINGS_RANKING_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "report/player_rows.h"
@@ -13,8 +14,9 @@ namespace rating {
 // order that the classic exchange sort ("for i, for j > i: swap unless
 // rating[i] > rating[j]") leaves, reached in O(n log n). Records whose rating
 // is NaN go last, in an order that is fixed but otherwise unspecified. A
-// record's place is its index plus one.
-void rankPlayers(std::vector<PlayerRecord>& players);
+// record's place is its index plus one. Returns, for each place, the index
+// the record had before.
+std::vector<std::uint32_t> rankPlayers(std::vector<PlayerRecord>& players);
 
 }  // namespace rating
 

@@ -80,8 +80,10 @@ TEST(ColumnWidths, Column7ChangesOfContinuingPlayers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " -> " << c.now);
     ColumnWidths w;
-    measureColumn7Changes(w, {record("A", 0, c.now), record("B", 0, 0)},
-                          {record("A", 0, c.before), record("A", 0, c.now), record("C", 0, -999)});
+    std::vector<PlayerRecord> now = {record("A", 0, c.now), record("B", 0, 0)};
+    std::vector<PlayerRecord> before = {record("A", 0, c.before), record("A", 0, c.now),
+                                        record("C", 0, -999)};
+    measureColumn7Changes(w, now, before, pairByName(now, before).namesake);
     EXPECT_EQ(w.column7ChangeWidth, c.want);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "report/player_rows.h"
 #include "standings/ranking.h"
@@ -109,6 +110,41 @@ TEST(Comparison, ChangesTruncateTheStoredFloats) {
   TurnReport gone = reportOf({"B  1  1  1  1  1  1  -2147483648"});
   PlayerComparison d = allLines(reportOf({}), gone).at(0);
   EXPECT_EQ(d.column7Change, 2147483647);  // saturated, not wrapped
+}
+
+TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
+  // The run pairs the lists before ranking them; the table must be the one
+  // that pairing the ranked lists gives, duplicate names on both sides
+  // included.
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    auto randomRows = [&] {
+      TurnReport report;
+      std::size_t count = random() % 12;
+      for (std::size_t i = 0; i < count; ++i) {
+        PlayerRecord r;
+        r.name = std::string(1, static_cast<char>('a' + random() % 6));
+        r.rating = static_cast<float>(random() % 4);
+        r.column5 = static_cast<float>(random() % 100);
+        report.players.push_back(r);
+      }
+      report.playerCount = static_cast<std::int32_t>(count);
+      return report;
+    };
+    TurnReport now = randomRows(), before = randomRows();
+    NamePairing pairing = pairByName(now.players, before.players);
+    std::vector<std::uint32_t> newFrom = rankPlayers(now.players);
+    std::vector<std::uint32_t> oldFrom = rankPlayers(before.players);
+    std::vector<PlayerComparison> want = allLines(now, before), got;
+    StandingsCursor cursor = compareStandings(now, before, pairing, newFrom, oldFrom);
+    while (std::optional<PlayerComparison> c = nextComparison(cursor)) got.push_back(*c);
+    ASSERT_EQ(summary(got), summary(want));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].oldRecord, want[i].oldRecord);
+      EXPECT_EQ(got[i].column5Change, want[i].column5Change);
+    }
+  }
 }
 
 }  // namespace
