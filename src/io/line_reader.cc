@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -40,12 +43,23 @@ bool refill(LineReader& reader) {
 
 bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(reader); }
 
-// The first CR or LF in [begin, end), or end.
+// The first CR or LF in [begin, end), or end. Sixteen bytes are looked at
+// per step, with the SSE2 instructions that every x86-64 processor has: the
+// lines of a report are short, and one pass for both bytes costs less than
+// a library search for each.
 const char* findLineEnd(const char* begin, const char* end) {
-  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
-  const char* limit = lf ? lf : end;
-  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', limit - begin));
-  return cr ? cr : limit;
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const char* p = begin;
+  for (; end - p >= 16; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+  }
+  for (; p != end; ++p) {
+    if (*p == '\r' || *p == '\n') return p;
+  }
+  return end;
 }
 
 }  // namespace
