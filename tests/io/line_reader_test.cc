@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,35 @@ TEST(LineReader, SplitsLinesAtEveryKindOfLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 40)));
     EXPECT_EQ(readAllFromMemory(c.input), c.want);
+  }
+}
+
+TEST(LineReader, MatchesAByteByByteSplitOnRandomText) {
+  // Line ends at every offset within the reader's blocks of bytes.
+  std::mt19937 random(11);
+  const char alphabet[] = {'a', ' ', '\r', '\n', '\0', '\xd0'};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    std::size_t length = random() % 700;
+    for (std::size_t i = 0; i < length; ++i) {
+      text.push_back(random() % 4 ? 'x' : alphabet[random() % sizeof alphabet]);
+    }
+    std::vector<std::string> want;
+    std::string current;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        want.push_back(current.substr(0, kMaxLineLength));
+        current.clear();
+        open = false;
+      } else {
+        current.push_back(text[i]);
+        open = true;
+      }
+    }
+    if (open) want.push_back(current.substr(0, kMaxLineLength));
+    ASSERT_EQ(readAllFromMemory(text), want) << testing::PrintToString(text);
   }
 }
 
