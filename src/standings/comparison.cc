@@ -21,14 +21,23 @@ std::int32_t change(float now, float before) {
   return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
 }
 
-using EarlierValues = StandingsCursor::EarlierValues;
+using PairValues = StandingsCursor::PairValues;
 
-EarlierValues earlierValues(const PlayerRecord& before) {
-  return {before.column5, before.column6, before.weighted, columnSum(before), before.column7};
+PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
+  PairValues v;
+  v.column5Change = change(now.column5, before.column5);
+  v.column6Change = change(now.column6, before.column6);
+  v.weightedChange = change(now.weighted, before.weighted);
+  v.column7Change = saturatingDifference(now.column7, before.column7);
+  v.newColumnSum = columnSum(now);
+  v.oldColumnSum = columnSum(before);
+  v.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(v.newColumnSum) -
+                                                       static_cast<ExtendedReal>(v.oldColumnSum)));
+  return v;
 }
 
 PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
-                            const PlayerRecord& before, const EarlierValues& values,
+                            const PlayerRecord& before, const PairValues& values,
                             std::size_t oldIndex) {
   PlayerComparison c;
   c.name = now.name;
@@ -36,14 +45,13 @@ PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
   c.oldPlace = placeOf(oldIndex);
   c.newRecord = &now;
   c.oldRecord = &before;
-  c.column5Change = change(now.column5, values.column5);
-  c.column6Change = change(now.column6, values.column6);
-  c.weightedChange = change(now.weighted, values.weighted);
-  c.column7Change = saturatingDifference(now.column7, values.column7);
-  c.newColumnSum = columnSum(now);
-  c.oldColumnSum = values.columnSum;
-  c.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(c.newColumnSum) -
-                                                       static_cast<ExtendedReal>(c.oldColumnSum)));
+  c.column5Change = values.column5Change;
+  c.column6Change = values.column6Change;
+  c.weightedChange = values.weightedChange;
+  c.column7Change = values.column7Change;
+  c.newColumnSum = values.newColumnSum;
+  c.oldColumnSum = values.oldColumnSum;
+  c.absColumnSumChange = values.absColumnSumChange;
   return c;
 }
 
@@ -109,7 +117,8 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
   }
 
   constexpr std::size_t kAhead = 16;
-  cursor.earlier.resize(newCount);
+  const std::vector<PlayerRecord>& newPlayers = newReport.players;
+  cursor.pairValues.resize(newCount);
   for (std::size_t i = 0; i < newCount; ++i) {
     if (i + kAhead < newCount && cursor.match[i + kAhead] >= 0) {
       const char* ahead = reinterpret_cast<const char*>(
@@ -118,7 +127,8 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
       __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
     }
     if (cursor.match[i] >= 0) {
-      cursor.earlier[i] = earlierValues(oldPlayers[static_cast<std::size_t>(cursor.match[i])]);
+      cursor.pairValues[i] =
+          pairValues(newPlayers[i], oldPlayers[static_cast<std::size_t>(cursor.match[i])]);
     }
   }
   return cursor;
@@ -140,7 +150,7 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
     std::size_t i = cursor.newPosition++;
     if (cursor.match[i] >= 0) {
       std::size_t j = static_cast<std::size_t>(cursor.match[i]);
-      return continuing(newPlayers[i], i, oldPlayers[j], cursor.earlier[i], j);
+      return continuing(newPlayers[i], i, oldPlayers[j], cursor.pairValues[i], j);
     }
   }
   while (cursor.oldPosition < oldPlayers.size()) {

@@ -46,14 +46,15 @@ struct StandingsCursor {
   const TurnReport* oldReport = nullptr;
   // For each later record, the index of its earlier namesake, or -1.
   std::vector<std::int32_t> match;
-  // For each later record with a namesake, the namesake's values that a
-  // table line needs, gathered once in later order: the earlier records lie
+  // For each later record with a namesake, the values of its table line
+  // that depend on both records, worked out once: the earlier records lie
   // all over memory, and the table is walked twice.
-  struct EarlierValues {
-    float column5 = 0, column6 = 0, weighted = 0, columnSum = 0;
-    std::int32_t column7 = 0;
+  struct PairValues {
+    std::int32_t column5Change = 0, column6Change = 0, weightedChange = 0, column7Change = 0;
+    float newColumnSum = 0, oldColumnSum = 0;
+    double absColumnSumChange = 0;
   };
-  std::vector<EarlierValues> earlier;
+  std::vector<PairValues> pairValues;
   // For each earlier record, whether no later record bears its name.
   std::vector<bool> departed;
   std::size_t newPosition = 0;
