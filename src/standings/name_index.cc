@@ -18,7 +18,14 @@ std::uint64_t hashName(std::string_view name) {
     h ^= h >> 32;
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, p, n);
+  if (n > 0 && name.size() >= 8) {
+    // The last n bytes, taken as the top of the name's last eight bytes.
+    std::uint64_t last;
+    std::memcpy(&last, name.data() + name.size() - 8, 8);
+    tail = last >> (8 * (8 - n));
+  } else {
+    std::memcpy(&tail, p, n);
+  }
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
