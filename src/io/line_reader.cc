@@ -1,10 +1,9 @@
 #include "io/line_reader.h"
 
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <emmintrin.h>
 
 #include <bit>
 #include <cerrno>
@@ -53,7 +52,8 @@ const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
   for (; end - p >= 16; p += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
     if (found) return p + std::countr_zero(static_cast<unsigned>(found));
   }
   for (; p != end; ++p) {

@@ -103,7 +103,8 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
         longest = std::max(longest, valueLength({DirectiveValue::integer, bound, 0, {}}));
       }
     }
-    raise(widths.*directiveWidth(e.sign), static_cast<int>(std::min<std::size_t>(longest, 1 << 30)));
+    raise(widths.*directiveWidth(e.sign),
+          static_cast<int>(std::min<std::size_t>(longest, 1 << 30)));
   }
 }
 

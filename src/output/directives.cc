@@ -66,7 +66,8 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   // Huge values, infinities and NaN are rare enough for the C library.
   int n = std::snprintf(buffer.bytes, sizeof buffer.bytes, "%.1f", value);
   if (n <= 0) return {};
-  return {buffer.bytes, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer.bytes - 1)};
+  return {buffer.bytes,
+          std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer.bytes - 1)};
 }
 
 }  // namespace

@@ -133,19 +133,21 @@ float readReal(std::string_view text, std::size_t* used) {
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t significand = 0;
   const char* digits = p;
-  for (; p != end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+  for (; p != end && isDigit(*p); ++p)
+    significand = significand * 10 + static_cast<unsigned>(*p - '0');
   std::ptrdiff_t count = p - digits;
   std::ptrdiff_t fraction = 0;
   if (p != end && *p == '.') {
     const char* fractionStart = ++p;
-    for (; p != end && isDigit(*p); ++p) significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && isDigit(*p); ++p)
+      significand = significand * 10 + static_cast<unsigned>(*p - '0');
     fraction = p - fractionStart;
     count += fraction;
   }
   if (count == 0 || count > 19 || (p != end && (*p | 0x20) == 'e')) return readAnyReal(text, used);
   if (used) *used = static_cast<std::size_t>(p - text.data());
-  ExtendedReal value = static_cast<ExtendedReal>(significand) /
-                       kPowersOfTen[static_cast<std::size_t>(fraction)];
+  ExtendedReal value =
+      static_cast<ExtendedReal>(significand) / kPowersOfTen[static_cast<std::size_t>(fraction)];
   return static_cast<float>(negative ? -value : value);
 }
 

@@ -49,7 +49,8 @@ constexpr std::size_t kPadding = kBlankPadding + 16;
 
 PlayerRecord parsePaddedRow(const char* p, const char* end) {
   PlayerRecord record;
-  const char* nameEnd = p == end ? p : findBlank(p + 1);  // the first byte is always part of the name
+  const char* nameEnd =
+      p == end ? p : findBlank(p + 1);  // the first byte is always part of the name
   record.name.assign(p, nameEnd);
   p = nameEnd;
   const char* viewEnd = end + kBlankPadding;

@@ -76,7 +76,8 @@ float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfCol
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
                        const std::vector<PlayerRecord>& oldPlayers) {
   NamePairing pairing;
-  pairing.namesake = findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstOfName), newPlayers);
+  pairing.namesake =
+      findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstOfName), newPlayers);
   return pairing;
 }
 

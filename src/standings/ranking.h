@@ -12,7 +12,7 @@ namespace rating {
 // Puts `players` in descending order of rating; records with equal ratings
 // end in the reverse of the order they had before (+0 equals -0). This is the
 // order that the classic exchange sort ("for i, for j > i: swap unless
-// rating[i] > rating[j]") leaves, reached in O(n log n). Records whose rating
+// rating[i] > rating[j]") leaves, reached in linear time. Records whose rating
 // is NaN go last, in an order that is fixed but otherwise unspecified. A
 // record's place is its index plus one. Returns, for each place, the index
 // the record had before.
