@@ -80,9 +80,8 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
   std::vector<Extent> extents;
   for (const TemplateItem& item : parseTemplate(lineTemplate)) {
     if (item.sign == '\0') continue;
-    bool seen = false;
-    for (const Extent& e : extents) seen = seen || e.sign == item.sign;
-    if (!seen) extents.push_back({item.sign});
+    auto sameSign = [&](const Extent& e) { return e.sign == item.sign; };
+    if (std::none_of(extents.begin(), extents.end(), sameSign)) extents.push_back({item.sign});
   }
   if (extents.empty()) return;
   while (std::optional<PlayerComparison> line = nextComparison(table)) {

@@ -4,13 +4,11 @@
 #include <cstring>
 #include <memory>
 
+#include "io/line_reader.h"
 #include "report/numbers.h"
 
 namespace rating {
 namespace {
-
-// Rows up to this long are copied on the stack.
-constexpr std::size_t kMaxRowCopy = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -78,10 +76,11 @@ PlayerRecord parsePaddedRow(const char* p, const char* end) {
 }  // namespace
 
 PlayerRecord parsePlayerRow(std::string_view row) {
-  char local[kMaxRowCopy + kPadding];
+  // A row read from a report fits the line length and is copied on the stack.
+  char local[kMaxLineLength + kPadding];
   std::unique_ptr<char[]> large;
   char* copy = local;
-  if (row.size() > kMaxRowCopy) {
+  if (row.size() > kMaxLineLength) {
     large = std::make_unique<char[]>(row.size() + kPadding);
     copy = large.get();
   }

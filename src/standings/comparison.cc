@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "report/numbers.h"
 #include "standings/name_index.h"
@@ -136,10 +137,11 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
 }
 
 StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
+  // Lists that are not ranked again: each record stays where it is.
   std::vector<std::uint32_t> newFrom(newReport.players.size());
   std::vector<std::uint32_t> oldFrom(oldReport.players.size());
-  for (std::size_t i = 0; i < newFrom.size(); ++i) newFrom[i] = static_cast<std::uint32_t>(i);
-  for (std::size_t i = 0; i < oldFrom.size(); ++i) oldFrom[i] = static_cast<std::uint32_t>(i);
+  std::iota(newFrom.begin(), newFrom.end(), 0u);
+  std::iota(oldFrom.begin(), oldFrom.end(), 0u);
   return compareStandings(newReport, oldReport, pairByName(newReport.players, oldReport.players),
                           newFrom, oldFrom);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace rating {
 namespace {
@@ -81,6 +82,23 @@ TEST(Numbers, RealRuleRoundsTwiceThroughExtendedPrecision) {
   EXPECT_EQ(std::strtof(text, nullptr), std::nextafter(1.0f, 2.0f));
   // Well beside the midpoint both ways agree.
   EXPECT_EQ(readReal("1.00000006"), std::strtof("1.00000006", nullptr));
+}
+
+TEST(Numbers, ShortAndLongDecimalsRoundAsTheCLibrary) {
+  // The rule's definition: the nearest long double, then the nearest float.
+  // Random decimals of 1 to 22 digits cross from the one-pass form (up to
+  // 19 digits) to the general conversion.
+  std::mt19937 random(8);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    std::size_t digits = 1 + random() % 22;
+    std::size_t point = random() % (digits + 1);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    ASSERT_EQ(readReal(text), static_cast<float>(std::strtold(text.c_str(), nullptr))) << text;
+  }
 }
 
 TEST(Numbers, TruncationSaturatesAndMapsNaNToZero) {

@@ -45,7 +45,10 @@ TEST(NameIndex, LargeListsWithDuplicatesMatchALinearSearch) {
   }
   std::vector<PlayerRecord> players = named(names);
   std::vector<PlayerRecord> queries = named(asked);
-  EXPECT_EQ(findAllFirstNamed(buildNameIndex(players), queries), linearSearch(players, queries));
+  std::vector<std::int32_t> firstOfName;
+  EXPECT_EQ(findAllFirstNamed(buildNameIndex(players, &firstOfName), queries),
+            linearSearch(players, queries));
+  EXPECT_EQ(firstOfName, linearSearch(players, players));
 }
 
 }  // namespace
