@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "report/player_rows.h"
+
 namespace rating::test {
 
 TempDir::TempDir() {
@@ -56,6 +58,11 @@ std::vector<std::string> listDirectory(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string_view lastingName(std::string_view name) {
+  static NameBlock names;
+  return keepName(names, name);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 #define RATING_TESTS_TEST_UTIL_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rating::test {
@@ -23,6 +24,10 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 std::vector<std::string> listDirectory(const std::string& path);
+
+// A copy of `name` that lives as long as the test program, for records made
+// by hand: a record holds only a view of its name.
+std::string_view lastingName(std::string_view name);
 
 // Joins lines with CR LF after each.
 std::string crlf(const std::vector<std::string>& lines);

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/banner.h"
@@ -17,8 +18,13 @@ int main(int argc, char** argv) {
   // file removed, rather than end the program on the spot.
   std::signal(SIGXFSZ, SIG_IGN);
   RunOutcome outcome = runRating({argv[1], argv[2]});
-  std::string message = messageFor(outcome);
-  // The message holds file names: it is written as it stands, never formatted.
-  std::fwrite(message.data(), 1, message.size(), stdout);
+  try {
+    std::string message = messageFor(outcome);
+    // The message holds file names: it is written as it stands, never formatted.
+    std::fwrite(message.data(), 1, message.size(), stdout);
+  } catch (const std::bad_alloc&) {
+    std::fputs(kOutOfMemoryMessage, stdout);
+    return exitStatusFor(RunStatus::outOfMemory);
+  }
   return exitStatusFor(outcome.status);
 }

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "io/config.h"
@@ -121,12 +123,25 @@ RunOutcome runSequence(const Sources& sources) {
   return {RunStatus::done, {}};
 }
 
+// Allocation failures are the one error that arrives as an exception. By the
+// time it is caught here, everything the run held has been released and an
+// unfinished new file removed.
+RunOutcome runGuarded(const Sources& sources) {
+  try {
+    return runSequence(sources);
+  } catch (const std::bad_alloc&) {
+    return {RunStatus::outOfMemory, {}};
+  } catch (const std::length_error&) {  // a list longer than memory could ever hold
+    return {RunStatus::outOfMemory, {}};
+  }
+}
+
 }  // namespace
 
-RunOutcome runRating(const RunArguments& arguments) { return runSequence({&arguments, nullptr}); }
+RunOutcome runRating(const RunArguments& arguments) { return runGuarded({&arguments, nullptr}); }
 
 RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory) {
-  return runSequence({&arguments, &memory});
+  return runGuarded({&arguments, &memory});
 }
 
 std::string messageFor(const RunOutcome& outcome) {
@@ -152,6 +167,8 @@ std::string messageFor(const RunOutcome& outcome) {
       return "Cannot open output file.\n";
     case RunStatus::cannotWriteOutput:
       return "Cannot write output file.\n";
+    case RunStatus::outOfMemory:
+      return kOutOfMemoryMessage;
   }
   return {};
 }

@@ -23,6 +23,7 @@ enum class RunStatus {
   switchArguments,  // the earlier report is of the later turn
   cannotOpenOutput,
   cannotWriteOutput,
+  outOfMemory,  // the inputs need more memory than the system gives
 };
 
 struct RunOutcome {
@@ -45,11 +46,17 @@ struct MemoryRun {
   std::string ratingText;
 };
 
-// Runs the whole job on files in the current directory.
+// Runs the whole job on files in the current directory. Running out of
+// memory at any step ends the run with outOfMemory, rating.txt untouched and
+// no new file left behind.
 RunOutcome runRating(const RunArguments& arguments);
 
 // Runs the same sequence on inputs in memory.
 RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory);
+
+// The message of outOfMemory, which main also prints should even making a
+// message fail for want of memory.
+inline constexpr char kOutOfMemoryMessage[] = "Not enough memory.\n";
 
 // The message printed for a stop; empty after a normal end.
 std::string messageFor(const RunOutcome& outcome);

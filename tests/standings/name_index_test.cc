@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include <random>
 
 namespace rating {
@@ -9,7 +11,7 @@ namespace {
 
 std::vector<PlayerRecord> named(const std::vector<std::string>& names) {
   std::vector<PlayerRecord> players(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) players[i].name = names[i];
+  for (std::size_t i = 0; i < names.size(); ++i) players[i].name = test::lastingName(names[i]);
   return players;
 }
 
