@@ -98,7 +98,8 @@ std::string drain(int fd) {
 }  // namespace
 
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long fileSizeLimit) {
+                         long fileSizeLimit, long memoryLimit,
+                         const std::vector<std::string>& launcher) {
   TempDir capture;
   std::string outPath = capture.file("stdout");
   std::string errPath = capture.file("stderr");
@@ -115,13 +116,17 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
                              static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (memoryLimit > 0) {
+      struct rlimit limit = {static_cast<rlim_t>(memoryLimit), static_cast<rlim_t>(memoryLimit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<std::string> words = launcher;
+    words.push_back(RATING_BINARY);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    std::string binary = RATING_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -43,9 +43,12 @@ struct ProgramResult {
 
 // Runs the built program in `directory` with `arguments`. A positive
 // `fileSizeLimit` sets RLIMIT_FSIZE for the child, with SIGXFSZ at its
-// default action, which would end a program that does not ignore it.
+// default action, which would end a program that does not ignore it. A
+// positive `memoryLimit` sets RLIMIT_AS. A non-empty `launcher` is a command
+// that is given the program and its arguments to run (a tracer, say).
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long fileSizeLimit = 0);
+                         long fileSizeLimit = 0, long memoryLimit = 0,
+                         const std::vector<std::string>& launcher = {});
 
 }  // namespace rating::test
 
