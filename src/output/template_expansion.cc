@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "output/directives.h"
-
 namespace rating {
 
 std::vector<TemplateItem> parseTemplate(const LineTemplate& lineTemplate) {
@@ -11,12 +9,14 @@ std::vector<TemplateItem> parseTemplate(const LineTemplate& lineTemplate) {
   std::string_view text = lineTemplate;
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%' || i + 1 == text.size() || !isDirective(text[i + 1])) continue;
-    if (i > runStart) items.push_back({text.substr(runStart, i - runStart), '\0'});
-    items.push_back({{}, text[i + 1]});
+    if (text[i] != '%' || i + 1 == text.size()) continue;
+    const Directive* directive = findDirective(text[i + 1]);
+    if (!directive) continue;
+    if (i > runStart) items.push_back({text.substr(runStart, i - runStart), nullptr});
+    items.push_back({{}, directive});
     runStart = ++i + 1;
   }
-  if (runStart < text.size()) items.push_back({text.substr(runStart), '\0'});
+  if (runStart < text.size()) items.push_back({text.substr(runStart), nullptr});
   return items;
 }
 
@@ -53,8 +53,8 @@ char* putText(char* p, std::string_view text, bool padded) {
 std::size_t lineRoom(const std::vector<TemplateItem>& items, const ColumnWidths& widths) {
   std::size_t length = kBlock;
   for (const TemplateItem& item : items) {
-    length += item.sign == '\0' ? item.literal.size()
-                                : static_cast<std::size_t>(widths.*directiveWidth(item.sign));
+    length += item.directive ? static_cast<std::size_t>(widths.*item.directive->width)
+                             : item.literal.size();
   }
   return length;
 }
@@ -67,19 +67,20 @@ std::size_t expandTemplate(const std::vector<TemplateItem>& items,
   char* p = out;
   ValueTextBuffer buffer;
   for (const TemplateItem& item : items) {
-    if (item.sign == '\0') {
+    if (!item.directive) {
       p = putText(p, item.literal, false);
       continue;
     }
-    DirectiveValue value = directiveValue(item.sign, comparison);
+    const Directive& directive = *item.directive;
+    DirectiveValue value = directiveValue(directive, comparison);
     if (value.kind == DirectiveValue::none) continue;  // no value: no room taken
     std::string_view text = valueText(value, buffer);
     // Numbers lie in the buffer, with room after them.
     bool padded = value.kind != DirectiveValue::text;
-    std::size_t width = static_cast<std::size_t>(widths.*directiveWidth(item.sign));
+    std::size_t width = static_cast<std::size_t>(widths.*directive.width);
     if (text.size() >= width) {
       p = putText(p, text.substr(0, width), padded);  // the first bytes, as a fixed column must
-    } else if (isLeftAligned(item.sign)) {
+    } else if (directive.alignment == Alignment::left) {
       p = putText(p, text, padded);
       p = putBlanks(p, width - text.size());
     } else {
@@ -88,17 +89,6 @@ std::size_t expandTemplate(const std::vector<TemplateItem>& items,
     }
   }
   return static_cast<std::size_t>(p - out);
-}
-
-void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,
-                    const ColumnWidths& widths, std::string& line) {
-  line.resize(lineRoom(items, widths));
-  line.resize(expandTemplate(items, comparison, widths, line.data()));
-}
-
-void expandTemplate(const LineTemplate& lineTemplate, const PlayerComparison& comparison,
-                    const ColumnWidths& widths, std::string& line) {
-  expandTemplate(parseTemplate(lineTemplate), comparison, widths, line);
 }
 
 }  // namespace rating
