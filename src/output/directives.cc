@@ -16,13 +16,19 @@ std::int32_t truncated(float value) { return truncateToInt32(static_cast<Extende
 DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
 DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
 
-// Writes the decimal digits of `magnitude` to end just before `end`; returns
-// where they start.
+// Writes the decimal digits of `magnitude` to end just before `end`, which
+// must have 20 bytes of the buffer before it; returns where they start.
+// std::to_chars writes forward, so the digits are made in a scratch array
+// and moved as one block of the largest size, a few register moves; the
+// bytes moved before the digits fall in room the caller does not use. A
+// memcpy of just the digits is a library call: with it, the players-1k
+// benchmark took 5,322,636 instructions against 5,269,424 (1.0% more).
 char* writeDigitsBackward(std::uint64_t magnitude, char* end) {
-  char digits[20];
-  char* last = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  std::size_t count = static_cast<std::size_t>(last - digits);
-  return static_cast<char*>(std::memcpy(end - count, digits, count));
+  constexpr std::size_t kMost = 20;  // digits of the largest 64-bit number
+  char scratch[2 * kMost];
+  char* last = std::to_chars(scratch + kMost, scratch + sizeof scratch, magnitude).ptr;
+  std::memcpy(end - kMost, last - kMost, kMost);
+  return end - (last - (scratch + kMost));
 }
 
 std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
