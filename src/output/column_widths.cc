@@ -69,6 +69,8 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
   // Each directive of the template is measured once per line. The longest
   // integer text of a column is that of its lowest or its highest value, so
   // integers only move those two bounds and are written out at the end.
+  // Writing out every integer instead took 5,512,787 instructions at 1,000
+  // players against 5,269,424 (4.6% more).
   struct Extent {
     const Directive* directive;
     std::int32_t low = std::numeric_limits<std::int32_t>::max();
