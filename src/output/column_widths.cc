@@ -113,20 +113,24 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   const std::vector<PlayerRecord>& newPlayers = table.newReport->players;
   const std::vector<PlayerRecord>& oldPlayers = table.oldReport->players;
   ColumnWidths widths;
-  // The place column: from the later report's player count.
+  // placeWidth: the later report's player count.
   measurePlayerCount(widths, table.newReport->playerCount);
-  // The name and value columns: from every later record, whether it gets a
-  // line or not, in any order, since widths only grow.
+  // nameWidth, column1Width .. column4Width, column5Width, column6Width,
+  // weightedWidth and their change widths, column7Width: every later record,
+  // those that get no line included. Widths only grow, so the order of the
+  // records does not matter.
   for (const PlayerRecord& record : newPlayers) measurePlayer(widths, record);
-  // The column7 change: from each later record and its first earlier
-  // namesake in row order, which is not always the partner of its line.
+  // column7ChangeWidth: at least column7Width, and the change of each later
+  // record against its first earlier namesake in row order, which is not
+  // always the partner of its line.
   for (std::size_t p = 0; p < newPlayers.size(); ++p) {
     std::int32_t q = table.rowNamesakeRank[p];
     if (q >= 0)
       measureColumn7Change(widths, newPlayers[p], oldPlayers[static_cast<std::size_t>(q)]);
   }
-  // Then the widening: from the texts the template's directives print on
-  // the table's lines, departed lines included.
+  // Every width the template prints, columnSumWidth and columnSumChangeWidth
+  // included: widened to the longest text its directives take on any line of
+  // the table, departed lines included.
   fitColumnsToTable(widths, lineTemplate, table);
   return widths;
 }
