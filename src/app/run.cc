@@ -96,11 +96,12 @@ RunOutcome runSequence(const Sources& sources) {
     if (s != ReportStatus::ok) return reportStop(s, arguments.oldReport);
   }
 
-  // The standings. The players are paired by name once, in file order, and
-  // the pairs carried through both rankings: the column7 change width takes
-  // each later player's first earlier namesake in file order, the table the
-  // first in ranked order, and the two differ where the earlier report has
-  // two players of one name. The table then holds both.
+  // The standings. The players are paired by name once, in file order,
+  // before ranking, because the column7 change width takes each later
+  // player's first earlier namesake in file order; the table takes the first
+  // in ranked order (the two differ only where the earlier report has two
+  // players of one name). compareStandings carries the file-order pairs
+  // through both rankings and keeps both.
   NamePairing pairing = pairByName(newReport.players, oldReport.players);
   std::vector<std::uint32_t> newRowAtRank = rankPlayers(newReport.players);
   std::vector<std::uint32_t> oldRowAtRank = rankPlayers(oldReport.players);
@@ -117,7 +118,7 @@ RunOutcome runSequence(const Sources& sources) {
   } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
     return {RunStatus::cannotOpenOutput, {}};
   }
-  writeRatingFile(config.lineTemplate, oldReport.turn, widths, std::move(table), out);
+  writeRatingFile(config.lineTemplate, oldReport.turn, widths, table, out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
   if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
   return {RunStatus::done, {}};

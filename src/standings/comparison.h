@@ -8,10 +8,10 @@
 // A later player without a namesake gets no line. Departed players take the
 // places after the later report's player count, one by one.
 //
-// Two lists of each report are spoken of, and every index says which it
-// points into: a *row* is an index into a report's players in file order,
-// before ranking; a *rank* is an index into its ranked list (the place less
-// one).
+// Each report's players are seen in two orders, and every index here says
+// which it points into: a *row* is an index into a report's players in file
+// order, before ranking; a *rank* is an index into its ranked list (the
+// place less one).
 //
 // The players are paired once, by row, before ranking (pairByName). Two
 // pairings are wanted from it, and they differ where the earlier report has
