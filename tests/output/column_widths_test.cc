@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "standings/table_helpers.h"
 
 namespace rating {
 namespace {
 
-PlayerRecord record(const std::string& name, float column5, std::int32_t column7 = 1) {
+// Names are literals, which outlive any record that refers to them.
+PlayerRecord record(std::string_view name, float column5, std::int32_t column7 = 1) {
   PlayerRecord r;
   r.name = name;
   r.column5 = column5;
@@ -110,7 +113,9 @@ TEST(ColumnWidths, Column7ChangesOfContinuingPlayers) {
 TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
   TurnReport now;
   now.playerCount = 9;
-  for (int i = 0; i < 9; ++i) now.players.push_back(record("P" + std::to_string(i), 5, 1));
+  for (const char* name : {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}) {
+    now.players.push_back(record(name, 5, 1));
+  }
   now.players[0].column5 = 1234567.0f;
   now.players[0].column1 = 4.0f;
   TurnReport before;
