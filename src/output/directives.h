@@ -18,6 +18,8 @@ namespace rating {
 
 // Where a directive takes its value on one line of the table. Reals of the
 // later record are truncated toward zero; the column sums keep one decimal.
+// The sources from newColumn1 to absColumnSumChange exist only on a
+// continuing line, which has a later record, and stand together.
 enum class ValueSource : std::uint8_t {
   nothing,  // no value: no text, and the column takes no room
   zero,     // the number 0
@@ -44,7 +46,7 @@ enum class Alignment : std::uint8_t { left, right };
 
 struct Directive {
   char sign;
-  std::string_view prints;
+  std::string_view prints;   // in words, for the reader
   int ColumnWidths::*width;  // the column it prints in
   Alignment alignment;
   ValueSource continuing;  // its value on a continuing line
