@@ -82,7 +82,7 @@ TEST(Directives, TheManualPageListsExactlyTheSignsOfTheTable) {
   EXPECT_EQ(table, "#@CDILNPRSTWilnpt");
 }
 
-TEST(Directives, SignsAreFoundInTheTableAndNowhereElse) {
+TEST(Directives, AnUnknownSignIsNoDirective) {
   for (const Directive& directive : kDirectives) {
     SCOPED_TRACE(directive.sign);
     EXPECT_EQ(findDirective(directive.sign), &directive);
