@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "standings/table_helpers.h"
+
 namespace rating {
 namespace {
 
@@ -9,7 +11,7 @@ std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
   OutputFile out;
   openMemoryOutput(out);
   TurnReport none;
-  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, compareStandings(none, none), out);
+  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, test::tableOfRankedLists(none, none), out);
   return out.buffer;
 }
 
