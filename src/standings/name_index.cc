@@ -24,7 +24,7 @@ std::uint64_t hashName(std::string_view name) {
     std::uint64_t last;
     std::memcpy(&last, name.data() + name.size() - 8, 8);
     tail = last >> (8 * (8 - n));
-  } else {
+  } else if (n > 0) {  // an empty name may have no bytes at all to point to
     std::memcpy(&tail, p, n);
   }
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;

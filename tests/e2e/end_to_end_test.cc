@@ -318,6 +318,9 @@ TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
 
 TEST(EndToEnd, TheFolderIsSyncedAfterTheRename) {
   // Until the folder is synced, a power cut may bring the old table back.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "LeakSanitizer cannot run under a tracer";
+#endif
   const std::string strace = "/usr/bin/strace";
   if (!test::fileExists(strace)) GTEST_SKIP() << "needs strace";
   test::TempDir dir;
