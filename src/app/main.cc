@@ -1,22 +1,18 @@
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "app/banner.h"
 #include "app/run.h"
+#include "io/file_system.h"
 
 int main(int argc, char** argv) {
   using namespace rating;
+  preparePlatform();
   if (argc < 3) {
-    printBanner(stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+    printBanner(stdout, stderr, isColourTerminal(stderr));
     return exitStatusFor(RunStatus::usage);
   }
-  // Past a file size limit a write should fail and be reported, with the new
-  // file removed, rather than end the program on the spot.
-  std::signal(SIGXFSZ, SIG_IGN);
-  RunOutcome outcome = runRating({argv[1], argv[2]});
+  RunOutcome outcome = runRating(FileSystem{}, {argv[1], argv[2]});
   std::string message = messageFor(outcome);
   // The message holds file names: it is written as it stands, never formatted.
   std::fwrite(message.data(), 1, message.size(), stdout);

@@ -14,58 +14,30 @@
 namespace rating {
 namespace {
 
-// Where the run takes its inputs and puts its result: the files of the
-// current directory, or a MemoryRun.
-struct Sources {
-  const RunArguments* arguments;
-  MemoryRun* memory;  // null for files
-};
-
-bool openReport(const Sources& sources, bool newer, LineReader& reader) {
-  if (sources.memory) {
-    openMemoryLineReader(newer ? sources.memory->newReportText : sources.memory->oldReportText,
-                         reader);
-    return true;
-  }
-  const char* name = newer ? sources.arguments->newReport : sources.arguments->oldReport;
-  return openLineReader(name, reader) == OpenStatus::ok;
-}
-
 RunOutcome reportStop(ReportStatus status, const char* fileName) {
   return {status == ReportStatus::readError ? RunStatus::cannotOpenFile : RunStatus::notReport,
           fileName};
 }
 
-// Closes the report on every path out of a reading step.
-struct OpenReport {
-  LineReader lines;
-  ~OpenReport() { closeLineReader(lines); }
-};
+}  // namespace
 
-RunOutcome runSequence(const Sources& sources) {
-  const RunArguments& arguments = *sources.arguments;
+RunOutcome runRating(const FileSystem& files, const RunArguments& arguments) {
   LineBuffer line;
   ColumnWidths widths;
 
   // The configuration.
-  ConfigResult config;
-  if (sources.memory) {
-    LineReader reader;
-    openMemoryLineReader(sources.memory->configText, reader);
-    config = readLineTemplate(reader, line);
-  } else {
-    config = loadLineTemplate(kConfigFileName, line);
-  }
+  ConfigResult config = loadLineTemplate(files, kConfigFileName, line);
   if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
   if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
 
-  // The later report, read whole; its values set the column widths.
+  // The later report, read whole; its values set the column widths. Each
+  // reader closes its file when its block ends, on every path out.
   TurnReport newReport;
   {
-    OpenReport file;
-    if (!openReport(sources, true, file.lines))
+    LineReader file;
+    if (openLineReader(files, arguments.newReport, file) != OpenStatus::ok)
       return {RunStatus::cannotOpenFile, arguments.newReport};
-    ReportReader reader{&file.lines, &line, {}};
+    ReportReader reader{&file, &line, {}};
     ReportStatus s = readGameId(reader, newReport);
     if (s == ReportStatus::ok) s = readTurn(reader, newReport);
     if (s == ReportStatus::ok) s = readPlayerCount(reader, newReport);
@@ -80,10 +52,10 @@ RunOutcome runSequence(const Sources& sources) {
   // the games before its turn is looked for, the turns before the rest.
   TurnReport oldReport;
   {
-    OpenReport file;
-    if (!openReport(sources, false, file.lines))
+    LineReader file;
+    if (openLineReader(files, arguments.oldReport, file) != OpenStatus::ok)
       return {RunStatus::cannotOpenFile, arguments.oldReport};
-    ReportReader reader{&file.lines, &line, {}};
+    ReportReader reader{&file, &line, {}};
     if (ReportStatus s = readGameId(reader, oldReport); s != ReportStatus::ok) {
       return reportStop(s, arguments.oldReport);
     }
@@ -110,23 +82,15 @@ RunOutcome runSequence(const Sources& sources) {
 
   // The rating file, replaced whole or not at all.
   OutputFile out;
-  if (sources.memory) {
+  if (files.memory) {
     openMemoryOutput(out);
   } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
     return {RunStatus::cannotOpenOutput, {}};
   }
   writeRatingFile(config.lineTemplate, oldReport.turn, widths, std::move(table), out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
-  if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
+  if (files.memory) (*files.memory)[kRatingFileName] = std::move(out.buffer);
   return {RunStatus::done, {}};
-}
-
-}  // namespace
-
-RunOutcome runRating(const RunArguments& arguments) { return runSequence({&arguments, nullptr}); }
-
-RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory) {
-  return runSequence({&arguments, &memory});
 }
 
 std::string messageFor(const RunOutcome& outcome) {

@@ -6,7 +6,8 @@
 #define RATING_APP_RUN_H_
 
 #include <string>
-#include <string_view>
+
+#include "io/file_system.h"
 
 namespace rating {
 
@@ -35,21 +36,10 @@ struct RunArguments {
   const char* oldReport = "";
 };
 
-// The three inputs of a run held in memory, in place of rating.ini and the
-// two report files. The rating file's bytes then go to `ratingText` and
-// nothing on disk is touched.
-struct MemoryRun {
-  std::string_view configText;
-  std::string_view newReportText;
-  std::string_view oldReportText;
-  std::string ratingText;
-};
-
-// Runs the whole job on files in the current directory.
-RunOutcome runRating(const RunArguments& arguments);
-
-// Runs the same sequence on inputs in memory.
-RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory);
+// Runs the whole job on `files`: rating.ini and rating.txt in its current
+// folder, the reports as named. With memory files, rating.txt is an entry of
+// the map when the run ends normally.
+RunOutcome runRating(const FileSystem& files, const RunArguments& arguments);
 
 // The message printed for a stop; empty after a normal end.
 std::string messageFor(const RunOutcome& outcome);

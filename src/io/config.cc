@@ -18,12 +18,10 @@ ConfigResult readLineTemplate(LineReader& reader, LineBuffer& line) {
   return result;
 }
 
-ConfigResult loadLineTemplate(const char* path, LineBuffer& line) {
+ConfigResult loadLineTemplate(const FileSystem& files, const char* path, LineBuffer& line) {
   LineReader reader;
-  if (openLineReader(path, reader) != OpenStatus::ok) return {ConfigStatus::cannotOpen, {}};
-  ConfigResult result = readLineTemplate(reader, line);
-  closeLineReader(reader);
-  return result;
+  if (openLineReader(files, path, reader) != OpenStatus::ok) return {ConfigStatus::cannotOpen, {}};
+  return readLineTemplate(reader, line);  // the reader closes the file as it goes
 }
 
 }  // namespace rating

@@ -1,12 +1,8 @@
 #include "io/line_reader.h"
 
 #include <emmintrin.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
 namespace rating {
@@ -18,7 +14,7 @@ constexpr std::size_t kReadBufferSize = 256 * 1024;
 // Keeps the unread bytes, moves them to the front of the buffer and reads
 // more after them. Returns false when nothing more could be added.
 bool refill(LineReader& reader) {
-  if (reader.fd < 0 || reader.failed) return false;
+  if (reader.failed) return false;
   // Left uninitialised: every byte used is first read into it.
   if (!reader.storage) reader.storage = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
   std::size_t kept = reader.size - reader.pos;
@@ -27,17 +23,14 @@ bool refill(LineReader& reader) {
   reader.data = reader.storage.get();
   reader.pos = 0;
   reader.size = kept;
-  for (;;) {
-    ssize_t n = ::read(reader.fd, reader.storage.get() + kept, kReadBufferSize - kept);
-    if (n > 0) {
-      reader.size = kept + static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n == 0) return false;
-    if (errno == EINTR) continue;
-    reader.failed = true;
-    return false;
+  std::ptrdiff_t n =
+      readInputFile(reader.file, reader.storage.get() + kept, kReadBufferSize - kept);
+  if (n > 0) {
+    reader.size = kept + static_cast<std::size_t>(n);
+    return true;
   }
+  if (n < 0) reader.failed = true;
+  return false;
 }
 
 bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(reader); }
@@ -64,32 +57,17 @@ const char* findLineEnd(const char* begin, const char* end) {
 
 }  // namespace
 
-OpenStatus openLineReader(const char* path, LineReader& reader) {
+OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader& reader) {
   reader = LineReader{};
-  int fd;
-  do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return OpenStatus::cannotOpen;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return OpenStatus::cannotOpen;
-  }
-  reader.fd = fd;
-  return OpenStatus::ok;
+  return openInputFile(files, path, reader.file) ? OpenStatus::ok : OpenStatus::cannotOpen;
 }
 
 void openMemoryLineReader(std::string_view text, LineReader& reader) {
   reader = LineReader{};
-  reader.data = text.data();
-  reader.size = text.size();
+  openMemoryInputFile(text, reader.file);
 }
 
-void closeLineReader(LineReader& reader) {
-  if (reader.fd >= 0) ::close(reader.fd);
-  reader.fd = -1;
-}
+void closeLineReader(LineReader& reader) { closeInputFile(reader.file); }
 
 bool readLine(LineReader& reader, LineBuffer& line) {
   if (!hasByte(reader)) return false;

@@ -1,8 +1,10 @@
 #include "io/line_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <random>
 #include <string>
@@ -113,13 +115,14 @@ TEST(LineReader, ReadsFilesAcrossBufferBoundaries) {
     std::string text = std::string(firstLength, 'x') + "\r\nsecond\r\n\r\nfourth";
     test::writeFile(dir.file("f"), text);
     LineReader reader;
-    ASSERT_EQ(openLineReader(dir.file("f").c_str(), reader), OpenStatus::ok);
+    ASSERT_EQ(openLineReader(FileSystem{}, dir.file("f").c_str(), reader), OpenStatus::ok);
     EXPECT_EQ(readAll(reader), readAllFromMemory(text));
     EXPECT_FALSE(reader.failed);
     closeLineReader(reader);
   }
 }
 
+#ifndef _WIN32
 TEST(LineReader, ReadsFromAPipe) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -133,18 +136,52 @@ TEST(LineReader, ReadsFromAPipe) {
     ::close(fd);
   });
   LineReader reader;
-  reader.fd = fds[0];
+  reader.file.fd = fds[0];
   EXPECT_EQ(readAll(reader), (std::vector<std::string>{"one", "two", "three"}));
   writer.join();
   closeLineReader(reader);
 }
+#endif
 
 TEST(LineReader, RefusesMissingFilesAndDirectories) {
   test::TempDir dir;
   LineReader reader;
-  EXPECT_EQ(openLineReader(dir.file("missing").c_str(), reader), OpenStatus::cannotOpen);
-  EXPECT_EQ(openLineReader(dir.path.c_str(), reader), OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(FileSystem{}, dir.file("missing").c_str(), reader),
+            OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(FileSystem{}, dir.path.c_str(), reader), OpenStatus::cannotOpen);
 }
+
+TEST(LineReader, ReadsTheFilesOfAMemoryFileSystemByExactName) {
+  MemoryFiles memory = {{"a.rep", "one\r\ntwo"}, {"b.rep", ""}};
+  FileSystem files{&memory};
+  LineReader reader;
+  ASSERT_EQ(openLineReader(files, "a.rep", reader), OpenStatus::ok);
+  EXPECT_EQ(readAll(reader), (std::vector<std::string>{"one", "two"}));
+  ASSERT_EQ(openLineReader(files, "b.rep", reader), OpenStatus::ok);
+  EXPECT_EQ(readAll(reader), std::vector<std::string>{});
+  EXPECT_EQ(openLineReader(files, "A.rep", reader), OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(files, "c.rep", reader), OpenStatus::cannotOpen);
+}
+
+#ifndef _WIN32
+TEST(LineReader, ReleasesItsFileWhenItGoes) {
+  test::TempDir dir;
+  test::writeFile(dir.file("f"), "line\r\n");
+  int fd;
+  {
+    LineReader reader;
+    ASSERT_EQ(openLineReader(FileSystem{}, dir.file("f").c_str(), reader), OpenStatus::ok);
+    fd = reader.file.fd;
+    ASSERT_GE(::fcntl(fd, F_GETFD), 0);
+    LineReader moved = std::move(reader);
+    EXPECT_EQ(reader.file.fd, -1);
+    EXPECT_EQ(moved.file.fd, fd);
+    LineBuffer line;
+    EXPECT_TRUE(readLine(moved, line));
+  }
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+}
+#endif
 
 TEST(LineReader, SkipsAByteOrderMarkOnlyAtTheStart) {
   struct Case {
