@@ -99,7 +99,7 @@ std::string makeReport(const std::string& gameId, int turn, const std::vector<st
 namespace {
 
 // One argument of a command line, quoted as the C library's parser reads it.
-std::string quoted(const std::string& argument) {
+std::string commandLineArgument(const std::string& argument) {
   std::string text = "\"";
   std::size_t backslashes = 0;
   for (char c : argument) {
@@ -129,8 +129,8 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
                          long) {
   TempDir capture;
   std::string binary = std::filesystem::absolute(RATING_BINARY).string();
-  std::string commandLine = quoted(binary);
-  for (const std::string& a : arguments) commandLine += " " + quoted(a);
+  std::string commandLine = commandLineArgument(binary);
+  for (const std::string& a : arguments) commandLine += " " + commandLineArgument(a);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
