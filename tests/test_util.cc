@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "report/player_rows.h"
+
 namespace rating::test {
 
 TempDir::TempDir() {
@@ -74,6 +76,11 @@ std::vector<std::string> listDirectory(const std::string& path) {
   return names;
 }
 
+std::string_view lastingName(std::string_view name) {
+  static NameBlock names;
+  return keepName(names, name);
+}
+
 std::string crlf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -124,12 +131,16 @@ HANDLE inheritableFile(const std::string& path) {
 
 }  // namespace
 
-// Starts the program with CreateProcess; Windows has no file size limit to set.
+// Starts the program with CreateProcess. Windows has no file size or address
+// space limit to set; a launcher comes before the program as on POSIX.
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long) {
+                         long, long, const std::vector<std::string>& launcher) {
   TempDir capture;
   std::string binary = std::filesystem::absolute(RATING_BINARY).string();
-  std::string commandLine = commandLineArgument(binary);
+  std::string commandLine;
+  for (const std::string& word : launcher) commandLine += commandLineArgument(word) + " ";
+  if (!launcher.empty()) binary = launcher.front();
+  commandLine += commandLineArgument(std::filesystem::absolute(RATING_BINARY).string());
   for (const std::string& a : arguments) commandLine += " " + commandLineArgument(a);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
@@ -170,7 +181,8 @@ std::string drain(int fd) {
 }  // namespace
 
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long fileSizeLimit) {
+                         long fileSizeLimit, long memoryLimit,
+                         const std::vector<std::string>& launcher) {
   TempDir capture;
   std::string outPath = capture.file("stdout");
   std::string errPath = capture.file("stderr");
@@ -187,13 +199,17 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
                              static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (memoryLimit > 0) {
+      struct rlimit limit = {static_cast<rlim_t>(memoryLimit), static_cast<rlim_t>(memoryLimit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<std::string> words = launcher;
+    words.push_back(RATING_BINARY);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    std::string binary = RATING_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

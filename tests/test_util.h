@@ -4,6 +4,7 @@
 #define RATING_TESTS_TEST_UTIL_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rating::test {
@@ -24,6 +25,10 @@ std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 std::vector<std::string> listDirectory(const std::string& path);
 
+// A copy of `name` that lives as long as the test program, for records made
+// by hand: a record holds only a view of its name.
+std::string_view lastingName(std::string_view name);
+
 // Joins lines with CR LF after each.
 std::string crlf(const std::vector<std::string>& lines);
 
@@ -38,9 +43,12 @@ struct ProgramResult {
 
 // Runs the built program in `directory` with `arguments`. A positive
 // `fileSizeLimit` sets RLIMIT_FSIZE for the child, with SIGXFSZ at its
-// default action, which would end a program that does not ignore it.
+// default action, which would end a program that does not ignore it. A
+// positive `memoryLimit` sets RLIMIT_AS. A non-empty `launcher` is a command
+// that is given the program and its arguments to run (a tracer, say).
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long fileSizeLimit = 0);
+                         long fileSizeLimit = 0, long memoryLimit = 0,
+                         const std::vector<std::string>& launcher = {});
 
 }  // namespace rating::test
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/banner.h"
@@ -13,8 +14,13 @@ int main(int argc, char** argv) {
     return exitStatusFor(RunStatus::usage);
   }
   RunOutcome outcome = runRating(FileSystem{}, {argv[1], argv[2]});
-  std::string message = messageFor(outcome);
-  // The message holds file names: it is written as it stands, never formatted.
-  std::fwrite(message.data(), 1, message.size(), stdout);
+  try {
+    std::string message = messageFor(outcome);
+    // The message holds file names: it is written as it stands, never formatted.
+    std::fwrite(message.data(), 1, message.size(), stdout);
+  } catch (const std::bad_alloc&) {
+    std::fputs(kOutOfMemoryMessage, stdout);
+    return exitStatusFor(RunStatus::outOfMemory);
+  }
   return exitStatusFor(outcome.status);
 }

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "io/config.h"
@@ -19,9 +21,7 @@ RunOutcome reportStop(ReportStatus status, const char* fileName) {
           fileName};
 }
 
-}  // namespace
-
-RunOutcome runRating(const FileSystem& files, const RunArguments& arguments) {
+RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   LineBuffer line;
   ColumnWidths widths;
 
@@ -93,6 +93,21 @@ RunOutcome runRating(const FileSystem& files, const RunArguments& arguments) {
   return {RunStatus::done, {}};
 }
 
+}  // namespace
+
+// Allocation failures are the one error that arrives as an exception. By the
+// time it is caught here, everything the run held has been released and an
+// unfinished new file removed.
+RunOutcome runRating(const FileSystem& files, const RunArguments& arguments) {
+  try {
+    return runSequence(files, arguments);
+  } catch (const std::bad_alloc&) {
+    return {RunStatus::outOfMemory, {}};
+  } catch (const std::length_error&) {  // a list longer than memory could ever hold
+    return {RunStatus::outOfMemory, {}};
+  }
+}
+
 std::string messageFor(const RunOutcome& outcome) {
   switch (outcome.status) {
     case RunStatus::done:
@@ -116,6 +131,8 @@ std::string messageFor(const RunOutcome& outcome) {
       return "Cannot open output file.\n";
     case RunStatus::cannotWriteOutput:
       return "Cannot write output file.\n";
+    case RunStatus::outOfMemory:
+      return kOutOfMemoryMessage;
   }
   return {};
 }

@@ -24,6 +24,7 @@ enum class RunStatus {
   switchArguments,  // the earlier report is of the later turn
   cannotOpenOutput,
   cannotWriteOutput,
+  outOfMemory,  // the inputs need more memory than the system gives
 };
 
 struct RunOutcome {
@@ -38,8 +39,13 @@ struct RunArguments {
 
 // Runs the whole job on `files`: rating.ini and rating.txt in its current
 // folder, the reports as named. With memory files, rating.txt is an entry of
-// the map when the run ends normally.
+// the map when the run ends normally. Running out of memory at any step ends
+// the run with outOfMemory, rating.txt untouched and no new file left behind.
 RunOutcome runRating(const FileSystem& files, const RunArguments& arguments);
+
+// The message of outOfMemory, which main also prints should even making a
+// message fail for want of memory.
+inline constexpr char kOutOfMemoryMessage[] = "Not enough memory.\n";
 
 // The message printed for a stop; empty after a normal end.
 std::string messageFor(const RunOutcome& outcome);

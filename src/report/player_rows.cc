@@ -45,11 +45,11 @@ const char* findBlank(const char* p) {
 constexpr std::size_t kBlankPadding = 24;
 constexpr std::size_t kPadding = kBlankPadding + 16;
 
-PlayerRecord parsePaddedRow(const char* p, const char* end) {
+PlayerRecord parsePaddedRow(const char* p, const char* end, const char* original) {
   PlayerRecord record;
   const char* nameEnd =
       p == end ? p : findBlank(p + 1);  // the first byte is always part of the name
-  record.name.assign(p, nameEnd);
+  record.name = std::string_view(original, static_cast<std::size_t>(nameEnd - p));
   p = nameEnd;
   const char* viewEnd = end + kBlankPadding;
 
@@ -87,7 +87,23 @@ PlayerRecord parsePlayerRow(std::string_view row) {
   std::memcpy(copy, row.data(), row.size());
   std::memset(copy + row.size(), ' ', kBlankPadding);
   std::memset(copy + row.size() + kBlankPadding, 0, kPadding - kBlankPadding);
-  return parsePaddedRow(copy, copy + row.size());
+  return parsePaddedRow(copy, copy + row.size(), row.data());
+}
+
+std::string_view keepName(NameBlock& block, std::string_view name) {
+  // Chunks are large enough for thousands of names; a longer name than a
+  // chunk holds gets a chunk of its own.
+  constexpr std::size_t kChunkSize = 64 * 1024;
+  if (name.empty()) return {};
+  if (block.chunks.empty() || kChunkSize - block.used < name.size()) {
+    block.chunks.push_back(std::make_unique_for_overwrite<char[]>(
+        name.size() > kChunkSize ? name.size() : kChunkSize));
+    block.used = 0;
+  }
+  char* copy = block.chunks.back().get() + block.used;
+  std::memcpy(copy, name.data(), name.size());
+  block.used += name.size();
+  return {copy, name.size()};
 }
 
 ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {

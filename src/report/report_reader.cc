@@ -83,6 +83,7 @@ ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report) {
   for (std::int32_t row = 0; row < report.playerCount; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
     PlayerRecord& record = report.players.emplace_back(parsePlayerRow(reader.line->text()));
+    record.name = keepName(report.names, record.name);
     computeDerivedValues(record);
   }
   return ReportStatus::ok;

@@ -30,6 +30,7 @@ struct TurnReport {
   std::int32_t turn = 0;
   std::int32_t playerCount = 0;
   std::vector<PlayerRecord> players;  // in file order until ranked
+  NameBlock names;                    // the players' names
 };
 
 enum class ReportStatus { ok, notReport, readError };

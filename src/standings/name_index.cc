@@ -1,9 +1,10 @@
 #include "standings/name_index.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace rating {
-namespace {
 
 // Mixes eight bytes at a time: names are short, and lookups are a large part
 // of a run over a big table.
@@ -30,9 +31,39 @@ std::uint64_t hashName(std::string_view name) {
   return h ^ (h >> 29);
 }
 
+namespace {
+
 // The slot's hash bits come from the top of the hash, its position from the
 // bottom, so the two tell different things.
 std::uint64_t tagOf(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+
+// The ordered form of the index. Sorting is stable, so the first record of
+// each run of equal names is the first of the list that bears it.
+void orderIndex(NameIndex& index, std::vector<std::int32_t>* firstOfName) {
+  const std::vector<PlayerRecord>& players = *index.players;
+  index.isOrdered = true;
+  index.slots = {};
+  index.ordered.resize(players.size());
+  std::iota(index.ordered.begin(), index.ordered.end(), 0u);
+  std::stable_sort(
+      index.ordered.begin(), index.ordered.end(),
+      [&](std::uint32_t a, std::uint32_t b) { return players[a].name < players[b].name; });
+  if (!firstOfName) return;
+  std::size_t runStart = 0;
+  for (std::size_t k = 0; k < index.ordered.size(); ++k) {
+    if (players[index.ordered[k]].name != players[index.ordered[runStart]].name) runStart = k;
+    (*firstOfName)[index.ordered[k]] = static_cast<std::int32_t>(index.ordered[runStart]);
+  }
+}
+
+std::int32_t findOrdered(const NameIndex& index, std::string_view name) {
+  const std::vector<PlayerRecord>& players = *index.players;
+  auto at = std::lower_bound(
+      index.ordered.begin(), index.ordered.end(), name,
+      [&](std::uint32_t record, std::string_view n) { return players[record].name < n; });
+  if (at == index.ordered.end() || players[*at].name != name) return -1;
+  return static_cast<std::int32_t>(*at);
+}
 
 }  // namespace
 
@@ -52,7 +83,12 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
     if (i + kAhead < players.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
+    std::size_t probes = 0;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      if (++probes > kMaxProbes) {
+        orderIndex(index, firstOfName);
+        return index;
+      }
       std::uint64_t entry = index.slots[slot];
       if (entry == 0) {
         index.slots[slot] = tag | (i + 1);
@@ -72,11 +108,15 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
 
 namespace {
 
+// The first record named `name`, -1 when there is none, or -2 when the walk
+// grew too long.
 std::int64_t findHashed(const NameIndex& index, std::string_view name, std::uint64_t hash) {
   const std::vector<PlayerRecord>& players = *index.players;
   std::uint64_t tag = tagOf(hash);
   std::size_t mask = index.slots.size() - 1;
+  std::size_t probes = 0;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    if (++probes > kMaxProbes) return -2;
     std::uint64_t entry = index.slots[slot];
     if (entry == 0) return -1;
     std::size_t record = (entry & 0xFFFFFFFFu) - 1;
@@ -93,18 +133,30 @@ std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
   // the one halfway there has the record behind that slot fetched, so that
   // both are in the cache when its turn comes.
   constexpr std::size_t kAhead = 16;
+  std::vector<std::int32_t> found(queries.size());
+  if (index.isOrdered) {
+    for (std::size_t i = 0; i < queries.size(); ++i) found[i] = findOrdered(index, queries[i].name);
+    return found;
+  }
   const std::vector<PlayerRecord>& players = *index.players;
   std::size_t mask = index.slots.size() - 1;
   std::vector<std::uint64_t> hashes(queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i) hashes[i] = hashName(queries[i].name);
-  std::vector<std::int32_t> found(queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i) {
     if (i + kAhead < queries.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
     if (i + kAhead / 2 < queries.size()) {
       std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
       if (entry != 0) __builtin_prefetch(&players[(entry & 0xFFFFFFFFu) - 1]);
     }
-    found[i] = static_cast<std::int32_t>(findHashed(index, queries[i].name, hashes[i]));
+    std::int64_t record = findHashed(index, queries[i].name, hashes[i]);
+    if (record == -2) {
+      // Names were chosen to crowd the table: answer them all by bisection.
+      NameIndex ordered;
+      ordered.players = index.players;
+      orderIndex(ordered, nullptr);
+      return findAllFirstNamed(ordered, queries);
+    }
+    found[i] = static_cast<std::int32_t>(record);
   }
   return found;
 }

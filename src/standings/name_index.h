@@ -1,5 +1,11 @@
 // An index from player names to the first record of a list that bears each
 // name. Names are equal only when equal byte for byte.
+//
+// The index is a hash table, answering in about constant time per name. Its
+// hash is fixed, so runs are repeatable, and so names can be chosen that all
+// fall on the same slots. Whenever a name needs more than kMaxProbes steps,
+// the index turns into a list of the records ordered by name, searched by
+// bisection: no choice of names costs more than O(n log n) in all.
 #ifndef RATING_STANDINGS_NAME_INDEX_H_
 #define RATING_STANDINGS_NAME_INDEX_H_
 
@@ -11,12 +17,20 @@
 
 namespace rating {
 
+// The longest walk through the hash table before the index is ordered
+// instead. Names of real reports need a handful of steps at most.
+inline constexpr std::size_t kMaxProbes = 64;
+
 struct NameIndex {
   const std::vector<PlayerRecord>* players = nullptr;
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
   // visit to a record that has another name.
   std::vector<std::uint64_t> slots;
+  // Once ordered: the records' indices by name, and by index among equal
+  // names; `slots` is then unused.
+  bool isOrdered = false;
+  std::vector<std::uint32_t> ordered;
 };
 
 // Indexes `players` as they stand now; the list must not change while the
@@ -30,6 +44,9 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
 // the memory of later lookups is fetched while earlier ones are answered.
 std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
                                             const std::vector<PlayerRecord>& queries);
+
+// The hash by which the table files a name.
+std::uint64_t hashName(std::string_view name);
 
 }  // namespace rating
 

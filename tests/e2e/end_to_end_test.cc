@@ -367,6 +367,46 @@ TEST(EndToEnd, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
   EXPECT_FALSE(test::fileExists(dir.file("rating.txt")));
 }
 
+TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+  std::vector<std::string> rows;
+  for (int i = 0; i < 400000; ++i) rows.push_back("P" + std::to_string(i) + " 1 1 1 1 1 1 1");
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%N %R %P %p\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, rows));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, rows));
+  test::writeFile(dir.file("rating.txt"), kSentinel);
+  std::vector<std::string> before = test::listDirectory(dir.path);
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"}, 0, 48L << 20);
+  EXPECT_EQ(r.out, "Not enough memory.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(test::listDirectory(dir.path), before);
+  EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+}
+
+TEST(EndToEnd, TheFolderIsSyncedAfterTheRename) {
+  // Until the folder is synced, a power cut may bring the old table back.
+  const std::string strace = "/usr/bin/strace";
+  if (!test::fileExists(strace)) GTEST_SKIP() << "needs strace";
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%N %R\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("rating.txt"), kSentinel);
+  std::string log = dir.file("trace.log");
+  test::ProgramResult r = test::runProgram(
+      dir.path, {"n.rep", "o.rep"}, 0, 0,
+      {strace, "-f", "-qq", "-o", log, "-e", "trace=rename,renameat,renameat2,fsync,fdatasync"});
+  ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+  std::string trace = test::readFile(log);
+  std::size_t rename = trace.find("rating.txt\") = 0");
+  ASSERT_NE(rename, std::string::npos) << trace;
+  EXPECT_NE(trace.find("fsync(", rename), std::string::npos) << trace;
+}
+
 TEST(EndToEnd, ReportsMayComeFromPipes) {
   test::TempDir dir;
   test::writeFile(dir.file("rating.ini"), "%N %R %n\r\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include "standings/ranking.h"
 
 namespace rating {
@@ -9,7 +11,7 @@ namespace {
 
 PlayerRecord record(const std::string& name, float column5, std::int32_t column7 = 1) {
   PlayerRecord r;
-  r.name = name;
+  r.name = test::lastingName(name);
   r.column5 = column5;
   r.column7 = column7;
   return r;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include <cmath>
 #include <random>
 
@@ -16,6 +18,7 @@ TurnReport reportOf(const std::vector<std::string>& rows) {
   report.playerCount = static_cast<std::int32_t>(rows.size());
   for (const std::string& row : rows) {
     report.players.push_back(parsePlayerRow(row));
+    report.players.back().name = keepName(report.names, report.players.back().name);
     computeDerivedValues(report.players.back());
   }
   rankPlayers(report.players);
@@ -124,7 +127,7 @@ TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
       std::size_t count = random() % 12;
       for (std::size_t i = 0; i < count; ++i) {
         PlayerRecord r;
-        r.name = std::string(1, static_cast<char>('a' + random() % 6));
+        r.name = test::lastingName(std::string(1, static_cast<char>('a' + random() % 6)));
         r.rating = static_cast<float>(random() % 4);
         r.column5 = static_cast<float>(random() % 100);
         report.players.push_back(r);

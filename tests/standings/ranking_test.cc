@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -13,7 +15,7 @@ std::vector<PlayerRecord> recordsWithRatings(const std::vector<float>& ratings) 
   std::vector<PlayerRecord> players;
   for (std::size_t i = 0; i < ratings.size(); ++i) {
     PlayerRecord r;
-    r.name = "P" + std::to_string(i);
+    r.name = test::lastingName("P" + std::to_string(i));
     r.rating = ratings[i];
     players.push_back(r);
   }
@@ -22,7 +24,7 @@ std::vector<PlayerRecord> recordsWithRatings(const std::vector<float>& ratings) 
 
 std::string names(const std::vector<PlayerRecord>& players) {
   std::string s;
-  for (const PlayerRecord& p : players) s += p.name + " ";
+  for (const PlayerRecord& p : players) s += std::string(p.name) + " ";
   return s;
 }
 
