@@ -6,7 +6,6 @@
 
 #include "io/config.h"
 #include "io/line_reader.h"
-#include "io/output_file.h"
 #include "output/column_widths.h"
 #include "output/rating_file.h"
 #include "report/report_reader.h"
@@ -82,14 +81,10 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
 
   // The rating file, replaced whole or not at all.
   OutputFile out;
-  if (files.memory) {
-    openMemoryOutput(out);
-  } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
+  if (openOutputFile(files, kRatingFileName, out) != OutputStatus::ok)
     return {RunStatus::cannotOpenOutput, {}};
-  }
   writeRatingFile(config.lineTemplate, oldReport.turn, widths, std::move(table), out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
-  if (files.memory) (*files.memory)[kRatingFileName] = std::move(out.buffer);
   return {RunStatus::done, {}};
 }
 

@@ -56,4 +56,36 @@ void closeInputFile(InputFile& file) {
   file.inMemory = false;
 }
 
+OutputFile::~OutputFile() { abandonOutputFile(*this); }
+
+OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFile& out,
+                            NewFileKind kind) {
+  abandonOutputFile(out);
+  if (!files.memory) return platform::openOutputFile(path, out, kind);
+  out.targetPath = path;
+  out.buffer.clear();
+  out.failed = false;
+  out.memory = files.memory;
+  return OutputStatus::ok;
+}
+
+void writeOutput(OutputFile& out, std::string_view bytes) {
+  if (!out.memory) return platform::writeOutput(out, bytes);
+  out.buffer.append(bytes);
+}
+
+OutputStatus commitOutputFile(OutputFile& out) {
+  if (!out.memory) return platform::commitOutputFile(out);
+  (*out.memory)[out.targetPath] = std::move(out.buffer);
+  out.buffer.clear();
+  out.memory = nullptr;
+  return OutputStatus::ok;
+}
+
+void abandonOutputFile(OutputFile& out) {
+  if (!out.memory) return platform::abandonOutputFile(out);
+  out.buffer.clear();
+  out.memory = nullptr;
+}
+
 }  // namespace rating

@@ -1,14 +1,236 @@
 // The file system on POSIX systems: Linux, the BSDs and macOS.
+//
+// The output file is replaced atomically. Bytes are collected in a buffer and
+// written in large blocks to a new file beside the target; commit syncs it,
+// checking every step, and only then renames it over the target and syncs
+// the folder. Where the system has unnamed files (Linux's O_TMPFILE, with
+// /proc) the new file has no name until it is complete; elsewhere it is named
+// ".rating.txt.XXXXXX" from the start and a signal handler removes it.
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <vector>
 
 #include "io/file_system.h"
 
 namespace rating {
+namespace {
+
+// Written once this much has been collected: few system calls, bounded memory.
+constexpr std::size_t kWriteBlockSize = 256 * 1024;
+
+// The new file's name while it has one, whatever the target is called: a
+// target with a long name must not make it longer than a name may be.
+constexpr char kTempPrefix[] = ".rating.txt.";
+
+// ---------------------------------------------------------------------------
+// Removing the named new file when a signal ends the program.
+//
+// The handler may only do what is safe in a signal handler: it removes a
+// path written out in advance and raises the signal again with its default
+// action, so that the program ends as the signal would have ended it.
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+std::array<char, PATH_MAX> gPendingPath{};
+volatile std::sig_atomic_t gPending = 0;
+
+extern "C" void removePendingFile(int signal) {
+  if (gPending) ::unlink(gPendingPath.data());
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // delivered, with the default action, once this returns
+}
+
+// Installs the handler once, for each signal that is not ignored: a run
+// started with SIGHUP ignored (nohup) must go on ignoring it.
+void installCleanupHandler() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : kCleanupSignals) {
+    struct sigaction previous;
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removePendingFile;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// Blocks the clean-up signals for as long as it lives, so that a file is
+// never created or renamed without the handler knowing of it.
+struct SignalsHeld {
+  sigset_t previous;
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kCleanupSignals) sigaddset(&set, signal);
+    ::sigprocmask(SIG_BLOCK, &set, &previous);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+// Both called with the signals held.
+bool setPending(const std::string& path) {
+  if (path.size() >= gPendingPath.size()) return false;
+  gPending = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(gPendingPath.data(), path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gPending = 1;
+  return true;
+}
+
+void clearPending() { gPending = 0; }
+
+// ---------------------------------------------------------------------------
+
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Whether the link at `link`, whose status is `st`, may be followed: not
+// when it lies in a sticky folder that others may write to and belongs
+// neither to the user nor to the folder's owner. Anyone may plant a link
+// in such a folder, and following it would let them choose which of the
+// user's files is replaced.
+bool mayFollow(const std::string& link, const struct stat& st) {
+  struct stat folder;
+  if (::stat(directoryOf(link).c_str(), &folder) != 0) return false;
+  bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || st.st_uid == ::geteuid() || st.st_uid == folder.st_uid;
+}
+
+// Follows symbolic links from `path` to the file that is really replaced. A
+// link that points nowhere yields the path it names, so that the file is
+// created where the link points, as a plain open for writing would. Nothing
+// when a link may not be followed or the links go round in a loop.
+std::optional<std::string> resolveTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (!mayFollow(current, st)) return std::nullopt;
+    std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+    std::string next(link.data(), static_cast<std::size_t>(n));
+    if (next.empty() || next[0] != '/') {
+      std::size_t slash = current.rfind('/');
+      if (slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+    }
+    current = next;
+  }
+  return std::nullopt;
+}
+
+mode_t currentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void flushBuffer(OutputFile& out) {
+  if (out.buffer.empty()) return;
+  if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
+  out.buffer.clear();
+}
+
+// Six characters that make a new name each time they are asked for.
+std::string uniqueSuffix() {
+  static unsigned long counter = 0;
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long x = (static_cast<unsigned long long>(::getpid()) << 20) ^
+                         reinterpret_cast<std::uintptr_t>(&counter) ^ (++counter * 0x9E3779B9ull);
+  x ^= static_cast<unsigned long long>(::time(nullptr)) * 0xBF58476D1CE4E5B9ull;
+  std::string s(6, 'a');
+  for (char& c : s) {
+    c = kChars[x % 62];
+    x = x / 62 + 0x2545F4914F6CDD1Dull * (x & 0xFF);
+  }
+  return s;
+}
+
+// The unnamed new file, in the folder `directory`, or -1 where the system
+// has none or could not name it later through /proc.
+int openUnnamed(const std::string& directory) {
+#ifdef O_TMPFILE
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+  (void)directory;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file `fd` a temporary name in `directory`, with the
+// signals held, so that a signal cannot leave the name behind unknown to the
+// handler.
+bool nameUnnamed(int fd, const std::string& directory, std::string& tempPath) {
+  char source[64];
+  std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = directory + "/" + kTempPrefix + uniqueSuffix();
+    if (!setPending(candidate)) return false;
+    if (::linkat(AT_FDCWD, source, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      tempPath = candidate;
+      return true;
+    }
+    clearPending();
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Syncs the folder so that the rename in it is on disk. Best effort: the
+// rename has happened whatever this says.
+void syncDirectory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void reset(OutputFile& out) {
+  platform::abandonOutputFile(out);
+  out.targetPath.clear();
+  out.buffer.clear();
+  out.unnamed = false;
+  out.failed = false;
+}
+
+}  // namespace
 
 void preparePlatform() {
   // Past a file size limit a write should fail and be reported, with the new
@@ -43,6 +265,110 @@ std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
 }
 
 void closeInputFile(InputFile& file) { ::close(file.fd); }
+
+OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind) {
+  reset(out);
+  std::optional<std::string> target = resolveTarget(path);
+  if (!target) return OutputStatus::cannotOpen;
+  out.targetPath = *target;
+
+  mode_t mode = 0666 & ~currentUmask();
+  bool existing = false;
+  struct stat st;
+  // An existing target must be writable, as an overwrite in place would need.
+  // O_NONBLOCK keeps a FIFO in the way from stalling the run. The path is
+  // opened as given, and what was opened must be the target the links were
+  // followed to: a link swapped in since then is not followed either.
+  int probe = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe >= 0) {
+    struct stat resolved;
+    bool same = ::fstat(probe, &st) == 0 && ::stat(out.targetPath.c_str(), &resolved) == 0 &&
+                st.st_dev == resolved.st_dev && st.st_ino == resolved.st_ino;
+    ::close(probe);
+    if (!same || !S_ISREG(st.st_mode)) return OutputStatus::cannotOpen;
+    // Set-user-ID and set-group-ID bits are never passed on to a new file.
+    mode = st.st_mode & 01777;
+    existing = true;
+  } else if (errno != ENOENT) {
+    return OutputStatus::cannotOpen;
+  }
+
+  std::string directory = directoryOf(out.targetPath);
+  installCleanupHandler();
+  int fd = kind == NewFileKind::unnamedWherePossible ? openUnnamed(directory) : -1;
+  if (fd >= 0) {
+    out.unnamed = true;
+  } else {
+    std::string pattern = directory + "/" + kTempPrefix + "XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    SignalsHeld held;
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return OutputStatus::cannotOpen;
+    out.tempPath = temp.data();
+    if (!setPending(out.tempPath)) {
+      ::close(fd);
+      ::unlink(out.tempPath.c_str());
+      out.tempPath.clear();
+      return OutputStatus::cannotOpen;
+    }
+  }
+  out.fd = fd;
+  // The owner and group of the file replaced, as far as the user may set
+  // them: root gives the file back to its owner, others keep the group where
+  // they belong to it, and otherwise what a new file of theirs gets.
+  if (existing && ::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Nothing more may be set; the file stays the user's own.
+  }
+  if (::fchmod(fd, mode) != 0) {
+    platform::abandonOutputFile(out);
+    return OutputStatus::cannotOpen;
+  }
+  out.buffer.reserve(kWriteBlockSize);
+  return OutputStatus::ok;
+}
+
+void writeOutput(OutputFile& out, std::string_view bytes) {
+  out.buffer.append(bytes);
+  if (out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
+}
+
+OutputStatus commitOutputFile(OutputFile& out) {
+  flushBuffer(out);
+  bool ok = !out.failed && ::fsync(out.fd) == 0;
+  std::string directory = directoryOf(out.targetPath);
+  // From naming the file to renaming it the clean-up signals wait, so that
+  // neither name is left behind by them.
+  SignalsHeld held;
+  if (ok && out.unnamed) {
+    ok = nameUnnamed(out.fd, directory, out.tempPath);
+    if (ok) out.unnamed = false;
+  }
+  // close is checked too: some file systems report write errors only there.
+  ok = (::close(out.fd) == 0) && ok;
+  out.fd = -1;
+  if (ok && ::rename(out.tempPath.c_str(), out.targetPath.c_str()) == 0) {
+    clearPending();
+    out.tempPath.clear();
+    syncDirectory(directory);
+    return OutputStatus::ok;
+  }
+  platform::abandonOutputFile(out);
+  return OutputStatus::cannotWrite;
+}
+
+void abandonOutputFile(OutputFile& out) {
+  if (out.fd >= 0) ::close(out.fd);
+  out.fd = -1;
+  out.unnamed = false;
+  if (!out.tempPath.empty()) {
+    ::unlink(out.tempPath.c_str());
+    clearPending();
+  }
+  out.tempPath.clear();
+  out.buffer.clear();
+}
 
 }  // namespace platform
 }  // namespace rating

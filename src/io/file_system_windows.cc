@@ -22,7 +22,6 @@
 #include <string>
 
 #include "io/file_system.h"
-#include "io/output_file.h"
 
 namespace rating {
 namespace {
@@ -78,7 +77,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 void flushBuffer(OutputFile& out) {
-  if (out.memoryOnly || out.buffer.empty()) return;
+  if (out.buffer.empty()) return;
   if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
   out.buffer.clear();
 }
@@ -132,11 +131,13 @@ std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
 
 void closeInputFile(InputFile& file) { ::_close(file.fd); }
 
-}  // namespace platform
-
-OutputStatus openOutputFile(const char* path, OutputFile& out) {
-  out = OutputFile{};
+// Windows has no unnamed files: the new file is named from the start, and
+// the console control handler removes it when the run is interrupted.
+OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
+  platform::abandonOutputFile(out);
   out.targetPath = path;
+  out.buffer.clear();
+  out.failed = false;
   std::wstring target = widen(out.targetPath);
   if (target.empty()) return OutputStatus::cannotOpen;
 
@@ -176,17 +177,12 @@ OutputStatus openOutputFile(const char* path, OutputFile& out) {
   int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   if (fd < 0) {
     ::CloseHandle(handle);
-    abandonOutputFile(out);
+    platform::abandonOutputFile(out);
     return OutputStatus::cannotOpen;
   }
   out.fd = fd;
   out.buffer.reserve(kWriteBlockSize);
   return OutputStatus::ok;
-}
-
-void openMemoryOutput(OutputFile& out) {
-  out = OutputFile{};
-  out.memoryOnly = true;
 }
 
 void writeOutput(OutputFile& out, std::string_view bytes) {
@@ -195,7 +191,6 @@ void writeOutput(OutputFile& out, std::string_view bytes) {
 }
 
 OutputStatus commitOutputFile(OutputFile& out) {
-  if (out.memoryOnly) return OutputStatus::ok;
   flushBuffer(out);
   HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(out.fd));
   bool ok = !out.failed && ::FlushFileBuffers(handle) != 0;
@@ -207,7 +202,7 @@ OutputStatus commitOutputFile(OutputFile& out) {
     out.tempPath.clear();
     return OutputStatus::ok;
   }
-  abandonOutputFile(out);
+  platform::abandonOutputFile(out);
   return OutputStatus::cannotWrite;
 }
 
@@ -220,4 +215,5 @@ void abandonOutputFile(OutputFile& out) {
   out.buffer.clear();
 }
 
+}  // namespace platform
 }  // namespace rating
