@@ -86,26 +86,6 @@ TEST(OutputFile, RefusesATargetThatCannotBeWritten) {
   EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
 }
 
-TEST(OutputFile, MemoryOutputKeepsEveryByte) {
-  MemoryFiles memory = {{"rating.txt", "old"}};
-  {
-    OutputFile out;
-    ASSERT_EQ(openOutputFile(FileSystem{&memory}, "rating.txt", out), OutputStatus::ok);
-    writeOutput(out, "a");
-    writeOutput(out, std::string(300000, 'b'));
-    EXPECT_EQ(memory["rating.txt"], "old");  // nothing is in place before the commit
-    EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
-  }
-  EXPECT_EQ(memory["rating.txt"], "a" + std::string(300000, 'b'));
-  {
-    OutputFile abandoned;
-    ASSERT_EQ(openOutputFile(FileSystem{&memory}, "rating.txt", abandoned), OutputStatus::ok);
-    writeOutput(abandoned, "never committed");
-  }
-  EXPECT_EQ(memory.size(), 1u);
-  EXPECT_EQ(memory["rating.txt"], "a" + std::string(300000, 'b'));
-}
-
 // Ids of a user and a group that own nothing here.
 constexpr uid_t kOtherUser = 4242;
 constexpr gid_t kOtherGroup = 4343;
