@@ -6,7 +6,9 @@ one old.rep (turn T). --players sets the players per report, --shared the share
 of names common to both, --tied the share of rows that repeat another row's
 values (and so its rating), --filler the lines of other text before the status
 table, --target-mb pads the report with filler lines until it is about that
-size. --claim overrides the player count written in the header.
+size. --claim overrides the player count written in the header. --colliding
+makes every name one that the program's name hash files on the same value,
+as someone who read the source could choose them.
 """
 import argparse
 import os
@@ -25,6 +27,33 @@ def values(rng):
     return c
 
 
+MASK = (1 << 64) - 1
+
+
+def mix(h, word):
+    """One step of the program's name hash over an eight-byte word."""
+    h = ((h ^ word) * 0xFF51AFD7ED558CCD) & MASK
+    return h ^ (h >> 32)
+
+
+def colliding_names(count, rng):
+    """Sixteen-byte names whose hash is one and the same: the second word
+    undoes whatever the first did to the hash state."""
+    start = 0x9E3779B97F4A7C15 ^ 16
+    meet = 0x0123456789ABCDEF
+    banned = {0x00, 0x09, 0x0A, 0x0D, 0x20}
+    letters = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    names, seen = [], set()
+    while len(names) < count:
+        first = bytes(rng.choice(letters) for _ in range(8))
+        second = (mix(start, int.from_bytes(first, "little")) ^ meet).to_bytes(8, "little")
+        if banned.intersection(second) or first in seen:
+            continue
+        seen.add(first)
+        names.append((first + second).decode("latin-1"))
+    return names
+
+
 def write_report(path, turn, names, rng, tied, filler_lines, claim):
     count = claim if claim is not None else len(names)
     rows = []
@@ -34,7 +63,7 @@ def write_report(path, turn, names, rng, tied, filler_lines, claim):
         previous = v
         rows.append(row(name, v))
     filler = "Fleet movements: the 3rd squadron holds position over Vorna, sector 4.\r\n"
-    with open(path, "w", newline="") as f:
+    with open(path, "w", newline="", encoding="latin-1") as f:
         f.write(f"Trevix VANT Bench-1 generated, Turn {turn}\r\n")
         f.write("Game master: bench\r\n\r\n")
         f.write(f"Players: {count}\r\n\r\n")
@@ -53,14 +82,20 @@ def main():
     p.add_argument("--filler", type=int, default=0)
     p.add_argument("--target-mb", type=float, default=0)
     p.add_argument("--claim", type=int, default=None)
+    p.add_argument("--colliding", action="store_true")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--turn", type=int, default=41)
     a = p.parse_args()
     rng = random.Random(a.seed)
     os.makedirs(a.directory, exist_ok=True)
-    names = [f"P{i:07d}x{rng.randint(0, 999)}" for i in range(a.players)]
     shared = int(a.players * a.shared)
-    old_names = names[:shared] + [f"Q{i:07d}" for i in range(a.players - shared)]
+    if a.colliding:
+        pool = colliding_names(2 * a.players - shared, rng)
+        names, extra = pool[:a.players], pool[a.players:]
+    else:
+        names = [f"P{i:07d}x{rng.randint(0, 999)}" for i in range(a.players)]
+        extra = [f"Q{i:07d}" for i in range(a.players - shared)]
+    old_names = names[:shared] + extra
     new_names = names[:]
     rng.shuffle(old_names)
     rng.shuffle(new_names)

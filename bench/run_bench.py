@@ -28,6 +28,8 @@ WORKLOADS = [
     ("players-1k", ["--players", "1000"], 9, "instructions-vs-typical", 2.0),
     ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 7, "cat-ratio", 100),
     ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 5, "cat-ratio-memory", 100),
+    ("names-200k", ["--players", "200000"], 5, "cat-ratio", 100),
+    ("colliding-200k", ["--players", "200000", "--colliding"], 5, "time-vs-previous", 3),
     ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 3),
     ("claims-2g", ["--players", "3", "--claim", "2000000000"], 9, "memory", 10),
 ]
@@ -74,6 +76,7 @@ def main():
     binary = os.path.join(BUILD, "rating")
     have_valgrind = shutil.which("valgrind") is not None
     typical_instructions = None
+    previous_median = None
     failures = 0
     print(f"{'workload':<14} {'median s':>9} {'peak MB':>8} {'cat s':>8} {'ratio':>7} {'instructions':>13}  target")
     for name, args, runs, kind, target in WORKLOADS:
@@ -112,12 +115,16 @@ def main():
         elif kind == "cat-ratio":
             met = ratio < target
             goal = f"within {target:.0f}x cat"
+        elif kind == "time-vs-previous":
+            met = median < target * previous_median
+            goal = f"within {target:.0f}x the time of the line above"
         elif kind == "cat-ratio-memory":
             met = ratio < target and peak_mb < 300
             goal = f"within {target:.0f}x cat, under 300 MB"
         else:
             met = peak_mb < target
             goal = f"under {target:.0f} MB"
+        previous_median = median
         failures += not met
         shown = f"{count:,}" if count is not None else "-"
         print(f"{name:<14} {median:9.3f} {peak_mb:8.1f} {cat:8.4f} {ratio:7.1f} {shown:>13}  "
