@@ -12,7 +12,8 @@ ConfigResult readLineTemplate(LineReader& reader, LineBuffer& line) {
     }
     // Only the first byte decides: a line that starts with a blank is the
     // template even when a ";" follows.
-    if (line.length > 0 && line.bytes[0] != ';') break;
+    std::string_view text = line.text();
+    if (!text.empty() && text.front() != ';') break;
   }
   result.lineTemplate.assign(line.text());
   return result;

@@ -25,12 +25,16 @@ namespace rating {
 // The longest line, in bytes, that any file of the program may hold.
 inline constexpr std::size_t kMaxLineLength = 255;
 
-// The one line buffer of a run: the text of the line read last.
+// The one line buffer of a run: the text of the line read last. A line that
+// lies whole in the reader's buffer is not copied: `view` then points at it
+// there, and its text stays valid while that reader is open and reads no
+// further. Other lines are copied into `bytes`, followed by a terminator.
 struct LineBuffer {
   std::array<char, kMaxLineLength + 1> bytes{};
   std::size_t length = 0;
+  const char* view = nullptr;  // the text in the reader's buffer; null: in bytes
 
-  std::string_view text() const { return {bytes.data(), length}; }
+  std::string_view text() const { return {view ? view : bytes.data(), length}; }
 };
 
 struct LineReader {

@@ -88,6 +88,40 @@ TEST(LineReader, MatchesAByteByByteSplitOnRandomText) {
   }
 }
 
+TEST(LineReader, HandsOutALineThatLiesWholeInTheBufferWithoutACopy) {
+  // 2570 lines of 102 bytes leave 4 bytes of a 256 KiB buffer: "abc" and
+  // the CR of its CR LF, whose LF comes with the next refill; then a line
+  // straddles the next boundary.
+  std::string text;
+  for (int i = 0; i < 2570; ++i) text += std::string(100, 'x') + "\r\n";
+  text += "abc\r\n";
+  while (text.size() < 2 * 262144 - 3) text += std::string(50, 'y') + "\n";
+  text += std::string(20, 'z') + "\r\nlast";
+  std::vector<std::string> want = readAllFromMemory(text);
+  LineReader reader;
+  openMemoryLineReader(text, reader);
+  LineBuffer line;
+  std::size_t views = 0, copies = 0;
+  for (const std::string& expected : want) {
+    ASSERT_TRUE(readLine(reader, line));
+    ASSERT_EQ(line.text(), expected);
+    if (line.view) {
+      ++views;
+      EXPECT_GE(line.view, reader.storage.get());
+      EXPECT_LE(line.view + line.length, reader.data + reader.size);
+    } else {
+      ++copies;
+    }
+  }
+  EXPECT_FALSE(readLine(reader, line));
+  EXPECT_EQ(line.text(), "last");
+  EXPECT_EQ(want[2570], "abc");
+  EXPECT_EQ(want.back(), "last");
+  // "abc", the line across the boundary and the unended last line.
+  EXPECT_EQ(copies, 3u);
+  EXPECT_EQ(views, want.size() - 3);
+}
+
 TEST(LineReader, EndOfInputLeavesTheBufferAsItWas) {
   LineReader reader;
   std::string text = "first\r\nsecond\r\n";
