@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "output/directives.h"
 #include "output/template_expansion.h"
@@ -43,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.oldRecord = &before;
   line.newPlace = in.take<std::int32_t>();
   line.oldPlace = in.take<std::int32_t>();
-  line.column5Change = in.take<std::int32_t>();
-  line.column7Change = in.take<std::int32_t>();
-  line.newColumnSum = in.take<float>();
-  line.absColumnSumChange = in.take<double>();
+  line.values.column5Change = in.take<std::int32_t>();
+  line.values.column7Change = in.take<std::int32_t>();
+  line.values.newColumnSum = in.take<float>();
+  line.values.absColumnSumChange = in.take<double>();
   std::string name(reinterpret_cast<const char*>(in.data), in.size < 8 ? in.size : 8);
   line.name = name;
   ColumnWidths widths;
@@ -55,16 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   widths.column5Width = in.take<std::uint8_t>() % 12;
   LineTemplate lineTemplate(reinterpret_cast<const char*>(in.data), in.size);
 
-  std::string text;
-  expandTemplate(lineTemplate, line, widths, text);
+  std::vector<TemplateItem> items = parseTemplate(lineTemplate);
+  std::string text(lineRoom(items, widths), '\0');
+  std::size_t length = expandTemplate(items, line, widths, text.data());
   std::size_t expected = 0;
-  for (const TemplateItem& item : parseTemplate(lineTemplate)) {
-    if (item.sign == '\0') {
+  for (const TemplateItem& item : items) {
+    if (!item.directive) {
       expected += item.literal.size();
-    } else if (directiveValue(item.sign, line).kind != DirectiveValue::none) {
-      expected += static_cast<std::size_t>(widths.*directiveWidth(item.sign));
+    } else if (directiveValue(*item.directive, line).kind != DirectiveValue::none) {
+      expected += static_cast<std::size_t>(widths.*item.directive->width);
     }
   }
-  if (text.size() != expected) std::abort();
+  if (length != expected || length > text.size()) std::abort();
   return 0;
 }

@@ -22,15 +22,14 @@ RunOutcome reportStop(ReportStatus status, const char* fileName) {
 
 RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   LineBuffer line;
-  ColumnWidths widths;
 
   // The configuration.
   ConfigResult config = loadLineTemplate(files, kConfigFileName, line);
   if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
   if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
 
-  // The later report, read whole; its values set the column widths. Each
-  // reader closes its file when its block ends, on every path out.
+  // The later report, read whole. Each reader closes its file when its
+  // block ends, on every path out.
   TurnReport newReport;
   {
     LineReader file;
@@ -40,11 +39,9 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
     ReportStatus s = readGameId(reader, newReport);
     if (s == ReportStatus::ok) s = readTurn(reader, newReport);
     if (s == ReportStatus::ok) s = readPlayerCount(reader, newReport);
-    if (s == ReportStatus::ok) measurePlayerCount(widths, newReport.playerCount);
     if (s == ReportStatus::ok) s = skipToStatusTable(reader);
     if (s == ReportStatus::ok) s = readPlayerRows(reader, newReport);
     if (s != ReportStatus::ok) return reportStop(s, arguments.newReport);
-    for (const PlayerRecord& record : newReport.players) measurePlayer(widths, record);
   }
 
   // The earlier report, with the checks that pair it with the later one:
@@ -70,20 +67,26 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
     if (s != ReportStatus::ok) return reportStop(s, arguments.oldReport);
   }
 
-  // The standings: the players are paired by name once, in row order, which
-  // the column7 change width needs; the table's pairs follow from it.
+  // The standings. The players are paired by name once, in file order,
+  // before ranking, because the column7 change width takes each later
+  // player's first earlier namesake in file order; the table takes the first
+  // in ranked order (the two differ only where the earlier report has two
+  // players of one name). compareStandings carries the file-order pairs
+  // through both rankings and keeps both.
   NamePairing pairing = pairByName(newReport.players, oldReport.players);
-  measureColumn7Changes(widths, newReport.players, oldReport.players, pairing.namesake);
-  std::vector<std::uint32_t> newFrom = rankPlayers(newReport.players);
-  std::vector<std::uint32_t> oldFrom = rankPlayers(oldReport.players);
-  StandingsCursor table = compareStandings(newReport, oldReport, pairing, newFrom, oldFrom);
-  fitColumnsToTable(widths, config.lineTemplate, table);
+  std::vector<std::uint32_t> newRowAtRank = rankPlayers(newReport.players);
+  std::vector<std::uint32_t> oldRowAtRank = rankPlayers(oldReport.players);
+  StandingsTable table =
+      compareStandings(newReport, oldReport, pairing, newRowAtRank, oldRowAtRank);
+
+  // The column widths, in one step from the reports and the table.
+  ColumnWidths widths = measureColumns(table, config.lineTemplate);
 
   // The rating file, replaced whole or not at all.
   OutputFile out;
   if (openOutputFile(files, kRatingFileName, out) != OutputStatus::ok)
     return {RunStatus::cannotOpenOutput, {}};
-  writeRatingFile(config.lineTemplate, oldReport.turn, widths, std::move(table), out);
+  writeRatingFile(config.lineTemplate, oldReport.turn, widths, table, out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
   return {RunStatus::done, {}};
 }

@@ -1,23 +1,14 @@
-// The seventeen directives of the line template: which value each prints, in
-// which column, how the value is written and how it is aligned. Template
-// expansion and the column widths both take these rules from here.
-//
-//   %N later place    %n earlier place    %R name
-//   %D %W %S %C       column1 .. column4 of the later record, truncated
-//   %T %t             the later column sum, and the absolute change of the
-//                     column sum, with one decimal
-//   %P %I %L          column5, column6 and weighted, truncated
-//   %p %i %l          their changes
-//   %# %@             column7 and its change
-//
-// Places and the name are left-aligned; every other value is right-aligned.
-// On a departed line %P %I %L %# print 0 and %D %W %S %C %T %t print nothing.
+// The seventeen directives of the line template, in one table: which value
+// each prints, in which column, aligned to which side, and where it takes its
+// value on a continuing and on a departed line. The template parser, the
+// column widths and the expansion all read this table; nothing else in the
+// program knows a directive's sign.
 #ifndef RATING_OUTPUT_DIRECTIVES_H_
 #define RATING_OUTPUT_DIRECTIVES_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <iterator>
 #include <string_view>
 
 #include "output/column_widths.h"
@@ -25,15 +16,87 @@
 
 namespace rating {
 
-// True for the seventeen directive signs; case-sensitive.
-bool isDirective(char sign);
+// Where a directive takes its value on one line of the table. Reals of the
+// later record are truncated toward zero; the column sums keep one decimal.
+// The sources from newColumn1 to absColumnSumChange exist only on a
+// continuing line, which has a later record, and stand together.
+enum class ValueSource : std::uint8_t {
+  nothing,  // no value: no text, and the column takes no room
+  zero,     // the number 0
+  newPlace,
+  oldPlace,
+  name,
+  newColumn1,
+  newColumn2,
+  newColumn3,
+  newColumn4,
+  newColumn5,
+  newColumn6,
+  newWeighted,
+  newColumn7,
+  newColumnSum,
+  absColumnSumChange,
+  column5Change,
+  column6Change,
+  weightedChange,
+  column7Change,
+};
 
-// The field of ColumnWidths that holds the width of the column `sign`
-// prints in: widths.*directiveWidth(sign).
-int ColumnWidths::*directiveWidth(char sign);
+enum class Alignment : std::uint8_t { left, right };
 
-// True for the columns whose text is left-aligned.
-bool isLeftAligned(char sign);
+struct Directive {
+  char sign;
+  std::string_view prints;   // in words, for the reader
+  int ColumnWidths::*width;  // the column it prints in
+  Alignment alignment;
+  ValueSource continuing;  // its value on a continuing line
+  ValueSource departed;    // and on a departed line, which has no later record
+};
+
+// clang-format off
+inline constexpr Directive kDirectives[] = {
+    // sign, what it prints, its column, alignment, value on a continuing and on a departed line
+    {'N', "later place",                 &ColumnWidths::placeWidth,           Alignment::left,  ValueSource::newPlace,           ValueSource::newPlace},
+    {'n', "earlier place",               &ColumnWidths::placeWidth,           Alignment::left,  ValueSource::oldPlace,           ValueSource::oldPlace},
+    {'R', "name",                        &ColumnWidths::nameWidth,            Alignment::left,  ValueSource::name,               ValueSource::name},
+    {'D', "later column1",               &ColumnWidths::column1Width,         Alignment::right, ValueSource::newColumn1,         ValueSource::nothing},
+    {'W', "later column2",               &ColumnWidths::column2Width,         Alignment::right, ValueSource::newColumn2,         ValueSource::nothing},
+    {'S', "later column3",               &ColumnWidths::column3Width,         Alignment::right, ValueSource::newColumn3,         ValueSource::nothing},
+    {'C', "later column4",               &ColumnWidths::column4Width,         Alignment::right, ValueSource::newColumn4,         ValueSource::nothing},
+    {'T', "later column sum",            &ColumnWidths::columnSumWidth,       Alignment::right, ValueSource::newColumnSum,       ValueSource::nothing},
+    {'t', "column sum change, unsigned", &ColumnWidths::columnSumChangeWidth, Alignment::right, ValueSource::absColumnSumChange, ValueSource::nothing},
+    {'P', "later column5",               &ColumnWidths::column5Width,         Alignment::right, ValueSource::newColumn5,         ValueSource::zero},
+    {'I', "later column6",               &ColumnWidths::column6Width,         Alignment::right, ValueSource::newColumn6,         ValueSource::zero},
+    {'L', "later weighted",              &ColumnWidths::weightedWidth,        Alignment::right, ValueSource::newWeighted,        ValueSource::zero},
+    {'p', "column5 change",              &ColumnWidths::column5ChangeWidth,   Alignment::right, ValueSource::column5Change,      ValueSource::column5Change},
+    {'i', "column6 change",              &ColumnWidths::column6ChangeWidth,   Alignment::right, ValueSource::column6Change,      ValueSource::column6Change},
+    {'l', "weighted change",             &ColumnWidths::weightedChangeWidth,  Alignment::right, ValueSource::weightedChange,     ValueSource::weightedChange},
+    {'#', "later column7",               &ColumnWidths::column7Width,         Alignment::right, ValueSource::newColumn7,         ValueSource::zero},
+    {'@', "column7 change",              &ColumnWidths::column7ChangeWidth,   Alignment::right, ValueSource::column7Change,      ValueSource::column7Change},
+};
+// clang-format on
+
+// The values that come from a later record, the column sums included: a
+// departed line has none.
+constexpr bool readsLaterRecord(ValueSource source) {
+  return source >= ValueSource::newColumn1 && source <= ValueSource::absColumnSumChange;
+}
+
+constexpr bool directiveTableIsSound() {
+  for (const Directive& d : kDirectives) {
+    if (readsLaterRecord(d.departed)) return false;
+    for (const Directive& e : kDirectives) {
+      if (&d != &e && d.sign == e.sign) return false;
+    }
+  }
+  return std::size(kDirectives) == 17;
+}
+static_assert(directiveTableIsSound(),
+              "seventeen signs, each once, none reading a later record "
+              "on a departed line");
+
+// The row of `sign`, case-sensitive, or null when no directive has it.
+const Directive* findDirective(char sign);
 
 // The value a directive shows on one line.
 struct DirectiveValue {
@@ -43,8 +106,9 @@ struct DirectiveValue {
   std::string_view textValue;
 };
 
-// What `sign` shows on `line`; kind none where the line has no value for it.
-DirectiveValue directiveValue(char sign, const PlayerComparison& line);
+// What `directive` shows on `line`; kind none where the line has no value
+// for it.
+DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line);
 
 // Room for the text of any number a directive prints: the largest double
 // has 309 digits before the point. A number's text is always followed by at
@@ -58,10 +122,7 @@ struct ValueTextBuffer {
 // `buffer`, which the result then points into; text is not copied.
 std::string_view valueText(const DirectiveValue& value, ValueTextBuffer& buffer);
 
-// Appends the value's text to `out`.
-void appendValue(const DirectiveValue& value, std::string& out);
-
-// The length of the text appendValue would append.
+// The length of the value's text.
 std::size_t valueLength(const DirectiveValue& value);
 
 }  // namespace rating

@@ -22,7 +22,7 @@ constexpr std::string_view kDepartedLineEnd = "R.I.P.\r\n";
 }  // namespace
 
 void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
-                     const ColumnWidths& widths, StandingsCursor table, OutputFile& out) {
+                     const ColumnWidths& widths, const StandingsTable& table, OutputFile& out) {
   writeOutput(out, lineTemplate);
   std::string line(kHeaderBefore);
   char digits[16];
@@ -35,7 +35,8 @@ void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
   std::vector<TemplateItem> items = parseTemplate(lineTemplate);
   std::size_t room = lineRoom(items, widths) + kDepartedLineEnd.size();
   auto bytes = std::make_unique_for_overwrite<char[]>(room);
-  while (std::optional<PlayerComparison> comparison = nextComparison(table)) {
+  StandingsCursor cursor = startOfTable(table);
+  while (std::optional<PlayerComparison> comparison = nextComparison(cursor)) {
     std::size_t length = expandTemplate(items, *comparison, widths, bytes.get());
     std::string_view end = comparison->departed ? kDepartedLineEnd : kLineEnd;
     std::memcpy(bytes.get() + length, end.data(), end.size());

@@ -19,10 +19,10 @@ namespace rating {
 
 inline constexpr char kRatingFileName[] = "rating.txt";
 
-// Writes the whole content to `out`, one line at a time as `table` yields
-// them. Write failures are left for commitOutputFile to report.
+// Writes the whole content to `out`, the lines of `table` one at a time, in
+// table order. Write failures are left for commitOutputFile to report.
 void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
-                     const ColumnWidths& widths, StandingsCursor table, OutputFile& out);
+                     const ColumnWidths& widths, const StandingsTable& table, OutputFile& out);
 
 }  // namespace rating
 

@@ -1,30 +1,35 @@
 // Expanding the line template into one line of the rating table.
 //
-// Bytes other than "%" are copied. A "%" followed by a directive sign (see
-// directives.h) becomes the directive's value, padded with blanks to its
-// column width and cut to it should it be longer. A "%" followed by anything
-// else, or last in the template, is copied alone and the byte after it is
-// taken as usual: "%x" gives "%x", "%%N" gives "%" and the place. A directive
-// with no value on the line takes no room at all.
+// Bytes other than "%" are copied. A "%" followed by a directive sign (the
+// directive table, directives.h) becomes the directive's value, padded with
+// blanks to its column width on the side its row names. A "%" followed by
+// anything else, or last in the template, is copied alone and the byte after
+// it is taken as usual: "%x" gives "%x", "%%N" gives "%" and the place. A
+// directive with no value on the line takes no room at all.
+//
+// Expansion cuts a value wider than its column to the column's first bytes,
+// as a fixed column must; the run never hands it such a column, since the
+// widths are fitted to every value of the table (column_widths.h).
 //
 // Template bytes are only ever copied: none of them reaches a format string.
 #ifndef RATING_OUTPUT_TEMPLATE_EXPANSION_H_
 #define RATING_OUTPUT_TEMPLATE_EXPANSION_H_
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "io/config.h"
 #include "output/column_widths.h"
+#include "output/directives.h"
 #include "standings/comparison.h"
 
 namespace rating {
 
 // One item of a template: a run of bytes copied as they are, or a directive.
 struct TemplateItem {
-  std::string_view literal;  // empty for a directive
-  char sign = '\0';          // the directive's sign; '\0' for a literal run
+  std::string_view literal;              // empty for a directive
+  const Directive* directive = nullptr;  // its row of kDirectives; null for a literal run
 };
 
 // The template split into items once, so that each line is made without
@@ -43,13 +48,6 @@ std::size_t lineRoom(const std::vector<TemplateItem>& items, const ColumnWidths&
 std::size_t expandTemplate(const std::vector<TemplateItem>& items,
                            const PlayerComparison& comparison, const ColumnWidths& widths,
                            char* out);
-
-// Replaces `line` with the expansion of the template for `comparison`,
-// without a line end. The line is as long as the template makes it.
-void expandTemplate(const std::vector<TemplateItem>& items, const PlayerComparison& comparison,
-                    const ColumnWidths& widths, std::string& line);
-void expandTemplate(const LineTemplate& lineTemplate, const PlayerComparison& comparison,
-                    const ColumnWidths& widths, std::string& line);
 
 }  // namespace rating
 

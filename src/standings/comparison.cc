@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "report/numbers.h"
 #include "standings/name_index.h"
@@ -22,8 +21,6 @@ std::int32_t change(float now, float before) {
   return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
 }
 
-using PairValues = StandingsCursor::PairValues;
-
 PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
   PairValues v;
   v.column5Change = change(now.column5, before.column5);
@@ -37,36 +34,29 @@ PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
   return v;
 }
 
-PlayerComparison continuing(const PlayerRecord& now, std::size_t newIndex,
-                            const PlayerRecord& before, const PairValues& values,
-                            std::size_t oldIndex) {
-  PlayerComparison c;
-  c.name = now.name;
-  c.newPlace = placeOf(newIndex);
-  c.oldPlace = placeOf(oldIndex);
-  c.newRecord = &now;
-  c.oldRecord = &before;
-  c.column5Change = values.column5Change;
-  c.column6Change = values.column6Change;
-  c.weightedChange = values.weightedChange;
-  c.column7Change = values.column7Change;
-  c.newColumnSum = values.newColumnSum;
-  c.oldColumnSum = values.oldColumnSum;
-  c.absColumnSumChange = values.absColumnSumChange;
-  return c;
+PlayerComparison continuing(const PlayerRecord& now, std::size_t newRank,
+                            const PlayerRecord& before, std::size_t oldRank,
+                            const PairValues& values) {
+  return {.departed = false,
+          .name = now.name,
+          .newPlace = placeOf(newRank),
+          .oldPlace = placeOf(oldRank),
+          .newRecord = &now,
+          .oldRecord = &before,
+          .values = values};
 }
 
-PlayerComparison departed(const PlayerRecord& before, std::size_t oldIndex, std::int32_t place) {
+PlayerComparison departed(const PlayerRecord& before, std::size_t oldRank, std::int32_t place) {
   PlayerComparison c;
   c.departed = true;
   c.name = before.name;
   c.newPlace = place;
-  c.oldPlace = placeOf(oldIndex);
+  c.oldPlace = placeOf(oldRank);
   c.oldRecord = &before;
-  c.column5Change = change(0.0f, before.column5);
-  c.column6Change = change(0.0f, before.column6);
-  c.weightedChange = change(0.0f, before.weighted);
-  c.column7Change = saturatingDifference(0, before.column7);
+  c.values.column5Change = change(0.0f, before.column5);
+  c.values.column6Change = change(0.0f, before.column6);
+  c.values.weightedChange = change(0.0f, before.weighted);
+  c.values.column7Change = saturatingDifference(0, before.column7);
   return c;
 }
 
@@ -77,90 +67,100 @@ float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfCol
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
                        const std::vector<PlayerRecord>& oldPlayers) {
   NamePairing pairing;
-  pairing.namesake =
-      findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstOfName), newPlayers);
+  pairing.namesakeRow =
+      findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstRowOfName), newPlayers);
   return pairing;
 }
 
-StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                                 const NamePairing& pairing,
-                                 const std::vector<std::uint32_t>& newFrom,
-                                 const std::vector<std::uint32_t>& oldFrom) {
-  StandingsCursor cursor;
-  cursor.newReport = &newReport;
-  cursor.oldReport = &oldReport;
-  cursor.departedPlace = newReport.playerCount;
+StandingsTable compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                                const NamePairing& pairing,
+                                const std::vector<std::uint32_t>& newRowAtRank,
+                                const std::vector<std::uint32_t>& oldRowAtRank) {
+  StandingsTable table;
+  table.newReport = &newReport;
+  table.oldReport = &oldReport;
   const std::vector<PlayerRecord>& oldPlayers = oldReport.players;
   std::size_t newCount = newReport.players.size();
   std::size_t oldCount = oldPlayers.size();
 
-  // The pairing names, for each later record, the first earlier record of
-  // its name before ranking; the table wants the first after it. So each
-  // group of earlier records with one name gets the best place among its
-  // members, and whether any later record bears the name.
+  // The earlier records of one name form a group, known by the row of its
+  // first member. The pairing names a group for each later row; the table
+  // wants the group's best rank, the column7 change width the rank of its
+  // first row. Both are found in one pass over the earlier ranks.
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-  std::vector<std::int32_t> bestPlace(oldCount, kNone);  // by first of name
+  struct Group {
+    std::int32_t bestRank = kNone;
+    std::int32_t firstRowRank = kNone;
+  };
+  std::vector<Group> groups(oldCount);  // by the row of the group's first member
   for (std::size_t q = 0; q < oldCount; ++q) {
-    std::int32_t& best = bestPlace[static_cast<std::size_t>(pairing.firstOfName[oldFrom[q]])];
-    if (best == kNone) best = static_cast<std::int32_t>(q);  // places come in rising order
+    std::uint32_t row = oldRowAtRank[q];
+    std::int32_t first = pairing.firstRowOfName[row];
+    Group& group = groups[static_cast<std::size_t>(first)];
+    if (group.bestRank == kNone) group.bestRank = static_cast<std::int32_t>(q);  // ranks rise
+    if (static_cast<std::int32_t>(row) == first) group.firstRowRank = static_cast<std::int32_t>(q);
   }
-  std::vector<bool> named(oldCount, false);  // by first of name
-  for (std::int32_t namesake : pairing.namesake) {
+  table.partnerRank.resize(newCount);
+  table.rowNamesakeRank.resize(newCount);
+  for (std::size_t p = 0; p < newCount; ++p) {
+    std::int32_t namesake = pairing.namesakeRow[newRowAtRank[p]];
+    if (namesake < 0) {
+      table.partnerRank[p] = table.rowNamesakeRank[p] = -1;
+    } else {
+      const Group& group = groups[static_cast<std::size_t>(namesake)];
+      table.partnerRank[p] = group.bestRank;
+      table.rowNamesakeRank[p] = group.firstRowRank;
+    }
+  }
+  // An earlier record departs when no later row names its group.
+  std::vector<bool> named(oldCount, false);  // by the row of the group's first member
+  for (std::int32_t namesake : pairing.namesakeRow) {
     if (namesake >= 0) named[static_cast<std::size_t>(namesake)] = true;
   }
-  cursor.match.resize(newCount);
-  for (std::size_t p = 0; p < newCount; ++p) {
-    std::int32_t namesake = pairing.namesake[newFrom[p]];
-    cursor.match[p] = namesake < 0 ? -1 : bestPlace[static_cast<std::size_t>(namesake)];
-  }
-  cursor.departed.resize(oldCount);
+  table.departed.resize(oldCount);
   for (std::size_t q = 0; q < oldCount; ++q) {
-    cursor.departed[q] = !named[static_cast<std::size_t>(pairing.firstOfName[oldFrom[q]])];
+    table.departed[q] = !named[static_cast<std::size_t>(pairing.firstRowOfName[oldRowAtRank[q]])];
   }
 
   constexpr std::size_t kAhead = 16;
   const std::vector<PlayerRecord>& newPlayers = newReport.players;
-  cursor.pairValues.resize(newCount);
+  const std::vector<std::int32_t>& partner = table.partnerRank;
+  table.pairValues.resize(newCount);
   for (std::size_t i = 0; i < newCount; ++i) {
-    if (i + kAhead < newCount && cursor.match[i + kAhead] >= 0) {
-      const char* ahead = reinterpret_cast<const char*>(
-          &oldPlayers[static_cast<std::size_t>(cursor.match[i + kAhead])]);
+    if (i + kAhead < newCount && partner[i + kAhead] >= 0) {
+      const char* ahead =
+          reinterpret_cast<const char*>(&oldPlayers[static_cast<std::size_t>(partner[i + kAhead])]);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
     }
-    if (cursor.match[i] >= 0) {
-      cursor.pairValues[i] =
-          pairValues(newPlayers[i], oldPlayers[static_cast<std::size_t>(cursor.match[i])]);
+    if (partner[i] >= 0) {
+      table.pairValues[i] =
+          pairValues(newPlayers[i], oldPlayers[static_cast<std::size_t>(partner[i])]);
     }
   }
-  return cursor;
+  return table;
 }
 
-StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& oldReport) {
-  // Lists that are not ranked again: each record stays where it is.
-  std::vector<std::uint32_t> newFrom(newReport.players.size());
-  std::vector<std::uint32_t> oldFrom(oldReport.players.size());
-  std::iota(newFrom.begin(), newFrom.end(), 0u);
-  std::iota(oldFrom.begin(), oldFrom.end(), 0u);
-  return compareStandings(newReport, oldReport, pairByName(newReport.players, oldReport.players),
-                          newFrom, oldFrom);
+StandingsCursor startOfTable(const StandingsTable& table) {
+  return {&table, 0, 0, table.newReport->playerCount};
 }
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
-  const std::vector<PlayerRecord>& newPlayers = cursor.newReport->players;
-  const std::vector<PlayerRecord>& oldPlayers = cursor.oldReport->players;
-  while (cursor.newPosition < newPlayers.size()) {
-    std::size_t i = cursor.newPosition++;
-    if (cursor.match[i] >= 0) {
-      std::size_t j = static_cast<std::size_t>(cursor.match[i]);
-      return continuing(newPlayers[i], i, oldPlayers[j], cursor.pairValues[i], j);
+  const StandingsTable& table = *cursor.table;
+  const std::vector<PlayerRecord>& newPlayers = table.newReport->players;
+  const std::vector<PlayerRecord>& oldPlayers = table.oldReport->players;
+  while (cursor.newRank < newPlayers.size()) {
+    std::size_t p = cursor.newRank++;
+    if (table.partnerRank[p] >= 0) {
+      std::size_t q = static_cast<std::size_t>(table.partnerRank[p]);
+      return continuing(newPlayers[p], p, oldPlayers[q], q, table.pairValues[p]);
     }
   }
-  while (cursor.oldPosition < oldPlayers.size()) {
-    std::size_t j = cursor.oldPosition++;
-    if (cursor.departed[j]) {
+  while (cursor.oldRank < oldPlayers.size()) {
+    std::size_t q = cursor.oldRank++;
+    if (table.departed[q]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
-      return departed(oldPlayers[j], j, cursor.departedPlace);
+      return departed(oldPlayers[q], q, cursor.departedPlace);
     }
   }
   return std::nullopt;

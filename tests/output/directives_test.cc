@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <string>
+
+#include "output/expansion_helpers.h"
 
 namespace rating {
 namespace {
@@ -17,11 +22,10 @@ std::string printfOneDecimal(double v) {
 }
 
 std::string oneDecimal(double v) {
-  std::string text;
   DirectiveValue value;
   value.kind = DirectiveValue::oneDecimal;
   value.realValue = v;
-  appendValue(value, text);
+  std::string text = test::valueString(value);
   EXPECT_EQ(valueLength(value), text.size());
   return text;
 }
@@ -53,10 +57,39 @@ TEST(Directives, IntegerLengthsMatchTheirText) {
     DirectiveValue value;
     value.kind = DirectiveValue::integer;
     value.integerValue = v;
-    std::string text;
-    appendValue(value, text);
+    std::string text = test::valueString(value);
     EXPECT_EQ(text, std::to_string(v));
     EXPECT_EQ(valueLength(value), text.size());
+  }
+}
+
+TEST(Directives, TheManualPageListsExactlyTheSignsOfTheTable) {
+  // Each directive is an entry of the manual page: ".TP" and then ".B %x".
+  std::ifstream page(RATING_SOURCE_DIR "/docs/rating.1");
+  ASSERT_TRUE(page);
+  std::string documented, previous, line;
+  while (std::getline(page, line)) {
+    if (previous == ".TP" && line.size() == 5 && line.compare(0, 4, ".B %") == 0) {
+      documented += line[4];
+    }
+    previous = line;
+  }
+  std::string table;
+  for (const Directive& directive : kDirectives) table += directive.sign;
+  std::sort(documented.begin(), documented.end());
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(documented, table);  // each once, none missing, none more
+  EXPECT_EQ(table, "#@CDILNPRSTWilnpt");
+}
+
+TEST(Directives, AnUnknownSignIsNoDirective) {
+  for (const Directive& directive : kDirectives) {
+    SCOPED_TRACE(directive.sign);
+    EXPECT_EQ(findDirective(directive.sign), &directive);
+  }
+  for (char sign : {'%', 'x', 'r', 'd', 'A', '\0', ' ', '\xA0'}) {
+    SCOPED_TRACE(static_cast<int>(sign));
+    EXPECT_EQ(findDirective(sign), nullptr);
   }
 }
 

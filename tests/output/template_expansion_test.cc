@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output/expansion_helpers.h"
+
 namespace rating {
 namespace {
 
@@ -16,15 +18,16 @@ struct Fixture {
     line.name = now.name;
     line.newPlace = 3, line.oldPlace = 1;
     line.newRecord = &now, line.oldRecord = &before;
-    line.column5Change = -19, line.column6Change = 40, line.weightedChange = 25;
-    line.column7Change = -1;
-    line.newColumnSum = 7.5f, line.oldColumnSum = 6.5f, line.absColumnSumChange = 1.0;
+    line.values.column5Change = -19, line.values.column6Change = 40;
+    line.values.weightedChange = 25, line.values.column7Change = -1;
+    line.values.newColumnSum = 7.5f, line.values.oldColumnSum = 6.5f;
+    line.values.absColumnSumChange = 1.0;
     departed.departed = true;
     departed.name = "Rigel";
     departed.newPlace = 4, departed.oldPlace = 2;
     departed.oldRecord = &before;
-    departed.column5Change = -420, departed.column6Change = -380;
-    departed.weightedChange = -390, departed.column7Change = -6;
+    departed.values.column5Change = -420, departed.values.column6Change = -380;
+    departed.values.weightedChange = -390, departed.values.column7Change = -6;
     widths.nameWidth = 6;
     widths.column5Width = 4, widths.column5ChangeWidth = 5;
     widths.column6Width = 3, widths.column6ChangeWidth = 4;
@@ -59,11 +62,8 @@ TEST(TemplateExpansion, EveryDirectiveOnContinuingAndDepartedLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lineTemplate);
-    std::string text;
-    expandTemplate(c.lineTemplate, f.line, f.widths, text);
-    EXPECT_EQ(text, c.continuing);
-    expandTemplate(c.lineTemplate, f.departed, f.widths, text);
-    EXPECT_EQ(text, c.departed);
+    EXPECT_EQ(test::expandLine(c.lineTemplate, f.line, f.widths), c.continuing);
+    EXPECT_EQ(test::expandLine(c.lineTemplate, f.departed, f.widths), c.departed);
   }
 }
 
@@ -84,9 +84,7 @@ TEST(TemplateExpansion, WidthsPadAndANarrowColumnCuts) {
     SCOPED_TRACE(c.lineTemplate);
     f.widths.placeWidth = c.placeWidth;
     f.widths.nameWidth = c.nameWidth;
-    std::string text;
-    expandTemplate(c.lineTemplate, f.line, f.widths, text);
-    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(test::expandLine(c.lineTemplate, f.line, f.widths), c.want);
   }
 }
 
@@ -94,9 +92,7 @@ TEST(TemplateExpansion, LongTemplatesAreWrittenWhole) {
   Fixture f;
   std::string lineTemplate;
   for (int i = 0; i < 60; ++i) lineTemplate += "%R";
-  std::string text;
-  expandTemplate(lineTemplate, f.line, f.widths, text);
-  EXPECT_EQ(text.size(), 360u);
+  EXPECT_EQ(test::expandLine(lineTemplate, f.line, f.widths).size(), 360u);
 }
 
 }  // namespace

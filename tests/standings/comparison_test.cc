@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "test_util.h"
-
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "report/player_rows.h"
 #include "standings/ranking.h"
+#include "standings/table_helpers.h"
+#include "test_util.h"
 
 namespace rating {
 namespace {
@@ -26,10 +27,7 @@ TurnReport reportOf(const std::vector<std::string>& rows) {
 }
 
 std::vector<PlayerComparison> allLines(const TurnReport& now, const TurnReport& before) {
-  std::vector<PlayerComparison> lines;
-  StandingsCursor cursor = compareStandings(now, before);
-  while (std::optional<PlayerComparison> c = nextComparison(cursor)) lines.push_back(*c);
-  return lines;
+  return test::allLines(test::tableOfRankedLists(now, before));
 }
 
 std::string summary(const std::vector<PlayerComparison>& lines) {
@@ -63,15 +61,15 @@ TEST(Comparison, WorkedExampleLineForLine) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i].name);
-    EXPECT_EQ(lines[i].column6Change, want[i].column6);
-    EXPECT_EQ(lines[i].column5Change, want[i].column5);
-    EXPECT_EQ(lines[i].weightedChange, want[i].weighted);
-    EXPECT_EQ(lines[i].column7Change, want[i].column7);
-    EXPECT_EQ(lines[i].newColumnSum, want[i].newSum);
-    EXPECT_EQ(lines[i].oldColumnSum, want[i].oldSum);
+    EXPECT_EQ(lines[i].values.column6Change, want[i].column6);
+    EXPECT_EQ(lines[i].values.column5Change, want[i].column5);
+    EXPECT_EQ(lines[i].values.weightedChange, want[i].weighted);
+    EXPECT_EQ(lines[i].values.column7Change, want[i].column7);
+    EXPECT_EQ(lines[i].values.newColumnSum, want[i].newSum);
+    EXPECT_EQ(lines[i].values.oldColumnSum, want[i].oldSum);
   }
-  EXPECT_NEAR(lines[1].absColumnSumChange, 0.9000001, 1e-7);
-  EXPECT_EQ(lines[2].absColumnSumChange, 0.0);
+  EXPECT_NEAR(lines[1].values.absColumnSumChange, 0.9000001, 1e-7);
+  EXPECT_EQ(lines[2].values.absColumnSumChange, 0.0);
   EXPECT_EQ(lines[3].newRecord, nullptr);
 }
 
@@ -106,13 +104,13 @@ TEST(Comparison, ChangesTruncateTheStoredFloats) {
   TurnReport now = reportOf({"A  1  1  1  1  7.7  3.3  5"});
   TurnReport before = reportOf({"A  1  1  1  1  0.7  0.3  2147483647"});
   PlayerComparison c = allLines(now, before).at(0);
-  EXPECT_EQ(c.column6Change, 2);  // 3.3f - 0.3f is just below 3
-  EXPECT_EQ(c.column5Change, 6);  // 7.7f - 0.7f is just below 7
-  EXPECT_EQ(c.column7Change, 5 - 2147483647);
+  EXPECT_EQ(c.values.column6Change, 2);  // 3.3f - 0.3f is just below 3
+  EXPECT_EQ(c.values.column5Change, 6);  // 7.7f - 0.7f is just below 7
+  EXPECT_EQ(c.values.column7Change, 5 - 2147483647);
 
   TurnReport gone = reportOf({"B  1  1  1  1  1  1  -2147483648"});
   PlayerComparison d = allLines(reportOf({}), gone).at(0);
-  EXPECT_EQ(d.column7Change, 2147483647);  // saturated, not wrapped
+  EXPECT_EQ(d.values.column7Change, 2147483647);  // saturated, not wrapped
 }
 
 TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
@@ -136,16 +134,28 @@ TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
       return report;
     };
     TurnReport now = randomRows(), before = randomRows();
+    std::vector<PlayerRecord> oldRows = before.players;
     NamePairing pairing = pairByName(now.players, before.players);
-    std::vector<std::uint32_t> newFrom = rankPlayers(now.players);
-    std::vector<std::uint32_t> oldFrom = rankPlayers(before.players);
-    std::vector<PlayerComparison> want = allLines(now, before), got;
-    StandingsCursor cursor = compareStandings(now, before, pairing, newFrom, oldFrom);
-    while (std::optional<PlayerComparison> c = nextComparison(cursor)) got.push_back(*c);
+    std::vector<std::uint32_t> newRowAtRank = rankPlayers(now.players);
+    std::vector<std::uint32_t> oldRowAtRank = rankPlayers(before.players);
+    StandingsTable table = compareStandings(now, before, pairing, newRowAtRank, oldRowAtRank);
+    std::vector<PlayerComparison> want = allLines(now, before), got = test::allLines(table);
     ASSERT_EQ(summary(got), summary(want));
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].oldRecord, want[i].oldRecord);
-      EXPECT_EQ(got[i].column5Change, want[i].column5Change);
+      EXPECT_EQ(got[i].values.column5Change, want[i].values.column5Change);
+    }
+    // The namesakes in row order, which the column7 change width takes.
+    for (std::size_t p = 0; p < now.players.size(); ++p) {
+      auto sameName = [&](const PlayerRecord& r) { return r.name == now.players[p].name; };
+      auto first = std::find_if(oldRows.begin(), oldRows.end(), sameName);
+      std::int32_t q = table.rowNamesakeRank[p];
+      if (first == oldRows.end()) {
+        EXPECT_EQ(q, -1);
+      } else {
+        ASSERT_GE(q, 0);
+        EXPECT_EQ(oldRowAtRank[static_cast<std::size_t>(q)], first - oldRows.begin());
+      }
     }
   }
 }
