@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "io/file_system.h"
@@ -93,12 +93,17 @@ std::string directoryOf(const std::string& path) {
 void preparePlatform() {
   // Text mode would turn every "\n" of a message into CR LF, and the banner's
   // CR LF into CR CR LF.
-  ::_setmode(::_fileno(stdout), _O_BINARY);
-  ::_setmode(::_fileno(stderr), _O_BINARY);
+  // A stream without a descriptor (a program started with none) is left
+  // alone: the C library would end the program over the bad argument.
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (int fd = ::_fileno(stream); fd >= 0) ::_setmode(fd, _O_BINARY);
+  }
 }
 
 bool isColourTerminal(std::FILE* stream) {
-  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+  int fd = ::_fileno(stream);
+  if (fd < 0) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   DWORD mode = 0;
   if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) return false;
   if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
