@@ -40,7 +40,10 @@ void openMemoryInputFile(std::string_view text, InputFile& file) {
 }
 
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
-  if (!file.inMemory) return platform::readInputFile(file, buffer, size);
+  if (!file.inMemory) {
+    // A file that is not open reads as empty, as the line reader expects.
+    return file.fd < 0 ? 0 : platform::readInputFile(file, buffer, size);
+  }
   std::size_t left = file.memory.size() - file.memoryPos;
   std::size_t n = size < left ? size : left;
   if (n > 0) std::memcpy(buffer, file.memory.data() + file.memoryPos, n);

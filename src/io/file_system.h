@@ -96,7 +96,7 @@ bool openInputFile(const FileSystem& files, const char* path, InputFile& file);
 void openMemoryInputFile(std::string_view text, InputFile& file);
 
 // Reads up to `size` bytes into `buffer`: the count read, 0 at the end of the
-// file, -1 after a read error.
+// file or when the file is not open, -1 after a read error.
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 
 // Closes the file, if open. Safe to call twice.

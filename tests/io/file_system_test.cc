@@ -73,6 +73,9 @@ TEST(FileSystem, AMovedFileIsClosedOnce) {
   closeInputFile(second);
   closeInputFile(second);  // safe twice
   EXPECT_EQ(second.fd, -1);
+  char byte;
+  EXPECT_EQ(readInputFile(second, &byte, 1), 0);  // a closed file reads as empty
+  EXPECT_EQ(readInputFile(first, &byte, 1), 0);
 }
 
 TEST(FileSystem, ReplacesALongerFileWholeAndLeavesNothingElse) {
