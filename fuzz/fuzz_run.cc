@@ -1,8 +1,9 @@
-// Runs the whole job in memory. The input holds rating.ini, the later report
-// and the earlier report, in this order, separated by lines "@@@@".
+// Runs the whole job on memory files. The input holds rating.ini, the later
+// report and the earlier report, in this order, separated by lines "@@@@".
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/run.h"
@@ -22,15 +23,18 @@ std::string_view cut(std::string_view& rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rating;
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  MemoryRun memory;
-  memory.configText = cut(rest);
-  memory.newReportText = cut(rest);
-  memory.oldReportText = rest;
-  RunOutcome outcome = runRatingInMemory({"new.rep", "old.rep"}, memory);
+  MemoryFiles memory;
+  memory["rating.ini"] = cut(rest);
+  memory["new.rep"] = cut(rest);
+  memory["old.rep"] = rest;
+  RunOutcome outcome = runRating(FileSystem{&memory}, {"new.rep", "old.rep"});
+  auto table = memory.find("rating.txt");
   if (outcome.status == RunStatus::done) {
     // The table always holds at least the header's separator line.
-    if (memory.ratingText.find(std::string(75, '=') + "\r\n") == std::string::npos) std::abort();
-  } else if (!memory.ratingText.empty() || messageFor(outcome).empty()) {
+    if (table == memory.end() ||
+        table->second.find(std::string(75, '=') + "\r\n") == std::string::npos)
+      std::abort();
+  } else if (table != memory.end() || messageFor(outcome).empty()) {
     std::abort();
   }
   return 0;

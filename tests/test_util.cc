@@ -1,17 +1,23 @@
 #include "test_util.h"
 
-#include <dirent.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,15 +26,24 @@
 namespace rating::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rating-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path = pattern;
+  static std::mt19937_64 random{std::random_device{}()};
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = base / ("rating-test-" + std::to_string(random()));
+    // create_directory is false when the name is taken: try another.
+    if (std::filesystem::create_directory(candidate)) {
+      path = candidate.generic_string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
   // Restore permissions that a test may have taken away, then remove.
-  ::chmod(path.c_str(), 0700);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path, ignored);
 }
 
@@ -47,8 +62,9 @@ std::string readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() !=
+         std::filesystem::file_type::not_found;
 }
 
 std::vector<std::string> listDirectory(const std::string& path) {
@@ -84,6 +100,73 @@ std::string makeReport(const std::string& gameId, int turn, const std::vector<st
   lines.push_back("End of report");
   return crlf(lines);
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// One argument of a command line, quoted as the C library's parser reads it.
+std::string commandLineArgument(const std::string& argument) {
+  std::string text = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      // Backslashes before a quote are doubled, and the quote escaped.
+      if (c == '"') text.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    text.push_back(c);
+  }
+  text.append(backslashes, '\\');
+  return text + "\"";
+}
+
+HANDLE inheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+// Starts the program with CreateProcess. Windows has no file size or address
+// space limit to set; a launcher comes before the program as on POSIX.
+ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
+                         long, long, const std::vector<std::string>& launcher) {
+  TempDir capture;
+  std::string binary = std::filesystem::absolute(RATING_BINARY).string();
+  std::string commandLine;
+  for (const std::string& word : launcher) commandLine += commandLineArgument(word) + " ";
+  if (!launcher.empty()) binary = launcher.front();
+  commandLine += commandLineArgument(std::filesystem::absolute(RATING_BINARY).string());
+  for (const std::string& a : arguments) commandLine += " " + commandLineArgument(a);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = inheritableFile(capture.file("stdout"));
+  startup.hStdError = inheritableFile(capture.file("stderr"));
+  PROCESS_INFORMATION process = {};
+  bool started = ::CreateProcessA(binary.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                  nullptr, directory.c_str(), &startup, &process);
+  ::CloseHandle(startup.hStdOutput);
+  ::CloseHandle(startup.hStdError);
+  if (!started) throw std::runtime_error("CreateProcess failed");
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+  ProgramResult result;
+  result.exitStatus = static_cast<int>(code);
+  result.out = readFile(capture.file("stdout"));
+  result.err = readFile(capture.file("stderr"));
+  return result;
+}
+
+#else
 
 namespace {
 
@@ -141,5 +224,7 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
   ::close(fd);
   return result;
 }
+
+#endif
 
 }  // namespace rating::test

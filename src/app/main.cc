@@ -1,23 +1,19 @@
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "app/banner.h"
 #include "app/run.h"
+#include "io/file_system.h"
 
 int main(int argc, char** argv) {
   using namespace rating;
+  preparePlatform();
   if (argc < 3) {
-    printBanner(stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+    printBanner(stdout, stderr, isColourTerminal(stderr));
     return exitStatusFor(RunStatus::usage);
   }
-  // Past a file size limit a write should fail and be reported, with the new
-  // file removed, rather than end the program on the spot.
-  std::signal(SIGXFSZ, SIG_IGN);
-  RunOutcome outcome = runRating({argv[1], argv[2]});
+  RunOutcome outcome = runRating(FileSystem{}, {argv[1], argv[2]});
   try {
     std::string message = messageFor(outcome);
     // The message holds file names: it is written as it stands, never formatted.

@@ -6,7 +6,6 @@
 
 #include "io/config.h"
 #include "io/line_reader.h"
-#include "io/output_file.h"
 #include "output/column_widths.h"
 #include "output/rating_file.h"
 #include "report/report_reader.h"
@@ -16,57 +15,27 @@
 namespace rating {
 namespace {
 
-// Where the run takes its inputs and puts its result: the files of the
-// current directory, or a MemoryRun.
-struct Sources {
-  const RunArguments* arguments;
-  MemoryRun* memory;  // null for files
-};
-
-bool openReport(const Sources& sources, bool newer, LineReader& reader) {
-  if (sources.memory) {
-    openMemoryLineReader(newer ? sources.memory->newReportText : sources.memory->oldReportText,
-                         reader);
-    return true;
-  }
-  const char* name = newer ? sources.arguments->newReport : sources.arguments->oldReport;
-  return openLineReader(name, reader) == OpenStatus::ok;
-}
-
 RunOutcome reportStop(ReportStatus status, const char* fileName) {
   return {status == ReportStatus::readError ? RunStatus::cannotOpenFile : RunStatus::notReport,
           fileName};
 }
 
-// Closes the report on every path out of a reading step.
-struct OpenReport {
-  LineReader lines;
-  ~OpenReport() { closeLineReader(lines); }
-};
-
-RunOutcome runSequence(const Sources& sources) {
-  const RunArguments& arguments = *sources.arguments;
+RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   LineBuffer line;
 
   // The configuration.
-  ConfigResult config;
-  if (sources.memory) {
-    LineReader reader;
-    openMemoryLineReader(sources.memory->configText, reader);
-    config = readLineTemplate(reader, line);
-  } else {
-    config = loadLineTemplate(kConfigFileName, line);
-  }
+  ConfigResult config = loadLineTemplate(files, kConfigFileName, line);
   if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
   if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
 
-  // The later report, read whole.
+  // The later report, read whole. Each reader closes its file when its
+  // block ends, on every path out.
   TurnReport newReport;
   {
-    OpenReport file;
-    if (!openReport(sources, true, file.lines))
+    LineReader file;
+    if (openLineReader(files, arguments.newReport, file) != OpenStatus::ok)
       return {RunStatus::cannotOpenFile, arguments.newReport};
-    ReportReader reader{&file.lines, &line, {}};
+    ReportReader reader{&file, &line, {}};
     ReportStatus s = readGameId(reader, newReport);
     if (s == ReportStatus::ok) s = readTurn(reader, newReport);
     if (s == ReportStatus::ok) s = readPlayerCount(reader, newReport);
@@ -79,10 +48,10 @@ RunOutcome runSequence(const Sources& sources) {
   // the games before its turn is looked for, the turns before the rest.
   TurnReport oldReport;
   {
-    OpenReport file;
-    if (!openReport(sources, false, file.lines))
+    LineReader file;
+    if (openLineReader(files, arguments.oldReport, file) != OpenStatus::ok)
       return {RunStatus::cannotOpenFile, arguments.oldReport};
-    ReportReader reader{&file.lines, &line, {}};
+    ReportReader reader{&file, &line, {}};
     if (ReportStatus s = readGameId(reader, oldReport); s != ReportStatus::ok) {
       return reportStop(s, arguments.oldReport);
     }
@@ -115,36 +84,26 @@ RunOutcome runSequence(const Sources& sources) {
 
   // The rating file, replaced whole or not at all.
   OutputFile out;
-  if (sources.memory) {
-    openMemoryOutput(out);
-  } else if (openOutputFile(kRatingFileName, out) != OutputStatus::ok) {
+  if (openOutputFile(files, kRatingFileName, out) != OutputStatus::ok)
     return {RunStatus::cannotOpenOutput, {}};
-  }
   writeRatingFile(config.lineTemplate, oldReport.turn, widths, table, out);
   if (commitOutputFile(out) != OutputStatus::ok) return {RunStatus::cannotWriteOutput, {}};
-  if (sources.memory) sources.memory->ratingText = std::move(out.buffer);
   return {RunStatus::done, {}};
 }
+
+}  // namespace
 
 // Allocation failures are the one error that arrives as an exception. By the
 // time it is caught here, everything the run held has been released and an
 // unfinished new file removed.
-RunOutcome runGuarded(const Sources& sources) {
+RunOutcome runRating(const FileSystem& files, const RunArguments& arguments) {
   try {
-    return runSequence(sources);
+    return runSequence(files, arguments);
   } catch (const std::bad_alloc&) {
     return {RunStatus::outOfMemory, {}};
   } catch (const std::length_error&) {  // a list longer than memory could ever hold
     return {RunStatus::outOfMemory, {}};
   }
-}
-
-}  // namespace
-
-RunOutcome runRating(const RunArguments& arguments) { return runGuarded({&arguments, nullptr}); }
-
-RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory) {
-  return runGuarded({&arguments, &memory});
 }
 
 std::string messageFor(const RunOutcome& outcome) {

@@ -6,7 +6,8 @@
 #define RATING_APP_RUN_H_
 
 #include <string>
-#include <string_view>
+
+#include "io/file_system.h"
 
 namespace rating {
 
@@ -36,23 +37,11 @@ struct RunArguments {
   const char* oldReport = "";
 };
 
-// The three inputs of a run held in memory, in place of rating.ini and the
-// two report files. The rating file's bytes then go to `ratingText` and
-// nothing on disk is touched.
-struct MemoryRun {
-  std::string_view configText;
-  std::string_view newReportText;
-  std::string_view oldReportText;
-  std::string ratingText;
-};
-
-// Runs the whole job on files in the current directory. Running out of
-// memory at any step ends the run with outOfMemory, rating.txt untouched and
-// no new file left behind.
-RunOutcome runRating(const RunArguments& arguments);
-
-// Runs the same sequence on inputs in memory.
-RunOutcome runRatingInMemory(const RunArguments& arguments, MemoryRun& memory);
+// Runs the whole job on `files`: rating.ini and rating.txt in its current
+// folder, the reports as named. With memory files, rating.txt is an entry of
+// the map when the run ends normally. Running out of memory at any step ends
+// the run with outOfMemory, rating.txt untouched and no new file left behind.
+RunOutcome runRating(const FileSystem& files, const RunArguments& arguments);
 
 // The message of outOfMemory, which main also prints should even making a
 // message fail for want of memory.

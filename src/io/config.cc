@@ -12,18 +12,17 @@ ConfigResult readLineTemplate(LineReader& reader, LineBuffer& line) {
     }
     // Only the first byte decides: a line that starts with a blank is the
     // template even when a ";" follows.
-    if (line.length > 0 && line.bytes[0] != ';') break;
+    std::string_view text = line.text();
+    if (!text.empty() && text.front() != ';') break;
   }
   result.lineTemplate.assign(line.text());
   return result;
 }
 
-ConfigResult loadLineTemplate(const char* path, LineBuffer& line) {
+ConfigResult loadLineTemplate(const FileSystem& files, const char* path, LineBuffer& line) {
   LineReader reader;
-  if (openLineReader(path, reader) != OpenStatus::ok) return {ConfigStatus::cannotOpen, {}};
-  ConfigResult result = readLineTemplate(reader, line);
-  closeLineReader(reader);
-  return result;
+  if (openLineReader(files, path, reader) != OpenStatus::ok) return {ConfigStatus::cannotOpen, {}};
+  return readLineTemplate(reader, line);  // the reader closes the file as it goes
 }
 
 }  // namespace rating

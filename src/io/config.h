@@ -30,8 +30,9 @@ struct ConfigResult {
 // read error gives cannotOpen; input without a template line gives noTemplate.
 ConfigResult readLineTemplate(LineReader& reader, LineBuffer& line);
 
-// Opens the file at `path`, reads its template and closes it again.
-ConfigResult loadLineTemplate(const char* path, LineBuffer& line);
+// Opens the file at `path` of `files`, reads its template and closes it
+// again.
+ConfigResult loadLineTemplate(const FileSystem& files, const char* path, LineBuffer& line);
 
 }  // namespace rating
 

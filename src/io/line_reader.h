@@ -7,7 +7,9 @@
 // the next line. Bytes are bytes: NUL and bytes above 127 are ordinary text.
 //
 // The reader buffers its input and never seeks, so it reads pipes as well as
-// regular files, and it can read from a block of memory as if it were a file.
+// regular files. It reads through the file system seam, so the same reader
+// reads a file on disk, a file of a MemoryFiles map or a block of memory. It
+// holds its file and its buffer until it goes or is closed.
 #ifndef RATING_IO_LINE_READER_H_
 #define RATING_IO_LINE_READER_H_
 
@@ -16,38 +18,45 @@
 #include <memory>
 #include <string_view>
 
+#include "io/file_system.h"
+
 namespace rating {
 
 // The longest line, in bytes, that any file of the program may hold.
 inline constexpr std::size_t kMaxLineLength = 255;
 
-// The one line buffer of a run: the text of the line read last.
+// The one line buffer of a run: the text of the line read last. A line that
+// lies whole in the reader's buffer is not copied: `view` then points at it
+// there, and its text stays valid while that reader is open and reads no
+// further. Other lines are copied into `bytes`, followed by a terminator.
 struct LineBuffer {
   std::array<char, kMaxLineLength + 1> bytes{};
   std::size_t length = 0;
+  const char* view = nullptr;  // the text in the reader's buffer; null: in bytes
 
-  std::string_view text() const { return {bytes.data(), length}; }
+  std::string_view text() const { return {view ? view : bytes.data(), length}; }
 };
 
 struct LineReader {
-  int fd = -1;                 // -1 when reading from memory
+  InputFile file;
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
   std::size_t pos = 0;
   std::size_t size = 0;
-  std::unique_ptr<char[]> storage;  // the read buffer of a file reader
+  std::unique_ptr<char[]> storage;  // the read buffer
   bool failed = false;              // a read error happened; reading stopped there
 };
 
 enum class OpenStatus { ok, cannotOpen };
 
-// Opens `path` for reading. A directory, or a file that cannot be opened for
-// reading, gives cannotOpen and leaves `reader` closed.
-OpenStatus openLineReader(const char* path, LineReader& reader);
+// Opens `path` of `files` for reading. A directory, or a file that cannot be
+// opened for reading, gives cannotOpen and leaves `reader` closed.
+OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader& reader);
 
 // Makes `reader` read the bytes of `text`, which must outlive it.
 void openMemoryLineReader(std::string_view text, LineReader& reader);
 
-// Closes the file of `reader`, if any. Safe to call twice.
+// Closes the file of `reader`, if any, before the reader goes. Safe to call
+// twice.
 void closeLineReader(LineReader& reader);
 
 // Reads the next line into `line` and returns true. Returns false at the end

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "io/config.h"
-#include "io/output_file.h"
+#include "io/file_system.h"
 #include "output/column_widths.h"
 #include "standings/comparison.h"
 

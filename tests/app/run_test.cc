@@ -39,19 +39,42 @@ TEST(Run, MessagesAndExitStatuses) {
 
 TEST(Run, InMemoryRunGivesTheBytesOfTheFileRun) {
   const std::string dir = std::string(RATING_SOURCE_DIR) + "/examples/worked/";
-  std::string config = test::readFile(dir + "rating.ini");
-  std::string newer = test::readFile(dir + "turn8.rep");
-  std::string older = test::readFile(dir + "turn7.rep");
-  MemoryRun memory{config, newer, older, {}};
-  RunOutcome outcome = runRatingInMemory({"turn8.rep", "turn7.rep"}, memory);
+  MemoryFiles memory;
+  for (const char* name : {"rating.ini", "turn8.rep", "turn7.rep"}) {
+    memory[name] = test::readFile(dir + name);
+  }
+  const MemoryFiles inputs = memory;
+  RunOutcome outcome = runRating(FileSystem{&memory}, {"turn8.rep", "turn7.rep"});
   EXPECT_EQ(outcome.status, RunStatus::done);
-  EXPECT_EQ(memory.ratingText, test::readFile(dir + "expected-rating.txt"));
+  EXPECT_EQ(memory["rating.txt"], test::readFile(dir + "expected-rating.txt"));
+  EXPECT_EQ(memory.size(), 4u);
 
-  MemoryRun swapped{config, older, newer, {}};
-  outcome = runRatingInMemory({"turn7.rep", "turn8.rep"}, swapped);
+  // A stop adds nothing and leaves an earlier table as it was.
+  memory["rating.txt"] = "earlier table";
+  outcome = runRating(FileSystem{&memory}, {"turn7.rep", "turn8.rep"});
   EXPECT_EQ(outcome.status, RunStatus::switchArguments);
   EXPECT_EQ(outcome.fileName, "turn8.rep");
-  EXPECT_EQ(swapped.ratingText, "");
+  EXPECT_EQ(memory["rating.txt"], "earlier table");
+
+  struct Case {
+    const char* what;
+    RunArguments arguments;
+    MemoryFiles files;
+    RunStatus want;
+  } cases[] = {
+      {"no rating.ini", {"turn8.rep", "turn7.rep"}, {}, RunStatus::cannotOpenConfig},
+      {"a missing report", {"turn8.rep", "turn6.rep"}, inputs, RunStatus::cannotOpenFile},
+      {"names are looked up exactly",
+       {"Turn8.rep", "turn7.rep"},
+       inputs,
+       RunStatus::cannotOpenFile},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFiles before = c.files;
+    EXPECT_EQ(runRating(FileSystem{&c.files}, c.arguments).status, c.want);
+    EXPECT_EQ(c.files, before);
+  }
 }
 
 }  // namespace

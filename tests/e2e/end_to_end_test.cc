@@ -1,10 +1,15 @@
-// Runs the built program in temporary directories and compares bytes.
+// Runs the built program in temporary directories and compares bytes. What
+// only POSIX systems have (modes, pipes, file size limits) is tested there;
+// everything else holds on Windows too.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "test_util.h"
@@ -258,7 +263,9 @@ TEST(EndToEnd, OutputFailuresLeaveTheOldTableAndNoStrayFile) {
     bool directory;
     std::string message;
   } cases[] = {
+#ifndef _WIN32
       {"file size limit", 1000, false, "Cannot write output file.\n"},
+#endif
       {"rating.txt is a directory", 0, true, "Cannot open output file.\n"},
   };
   for (const Case& c : cases) {
@@ -268,7 +275,7 @@ TEST(EndToEnd, OutputFailuresLeaveTheOldTableAndNoStrayFile) {
     test::writeFile(dir.file("n.rep"), makeReport("G", 2, rows));
     test::writeFile(dir.file("o.rep"), makeReport("G", 1, rows));
     if (c.directory) {
-      ASSERT_EQ(::mkdir(dir.file("rating.txt").c_str(), 0700), 0);
+      ASSERT_TRUE(std::filesystem::create_directory(dir.file("rating.txt")));
     } else {
       test::writeFile(dir.file("rating.txt"), kSentinel);
     }
@@ -283,6 +290,70 @@ TEST(EndToEnd, OutputFailuresLeaveTheOldTableAndNoStrayFile) {
   }
 }
 
+TEST(EndToEnd, LaterRunsInTheSameFolderReplaceRatingTxt) {
+  test::TempDir dir;
+  const std::string source = kSourceDir + "/examples/worked/";
+  for (const char* name : {"rating.ini", "turn7.rep", "turn8.rep"}) {
+    test::writeFile(dir.file(name), test::readFile(source + name));
+  }
+  const std::string worked = test::readFile(source + "expected-rating.txt");
+  test::writeFile(dir.file("turn9.rep"), makeReport("G17", 9, {"Ann  1  1  1  1  1  1  1"}));
+  struct Step {
+    std::vector<std::string> args;
+    bool worked;
+  } steps[] = {
+      {{"turn8.rep", "turn7.rep"}, true},
+      {{"turn9.rep", "turn8.rep"}, false},
+      {{"turn8.rep", "turn7.rep"}, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.args[0]);
+    test::ProgramResult r = test::runProgram(dir.path, step.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitStatus, 0);
+    std::string table = test::readFile(dir.file("rating.txt"));
+    EXPECT_EQ(table == worked, step.worked);
+    EXPECT_NE(table.find(std::string(75, '=')), std::string::npos);
+    EXPECT_EQ(test::listDirectory(dir.path).size(), 5u);  // no stray file
+  }
+}
+
+TEST(EndToEnd, EveryByteOfANamePassesThrough) {
+  // 0x1A ends a text-mode file on Windows; CR alone and code page 866 bytes
+  // must pass as they are too.
+  test::TempDir dir;
+  const std::string name = "A\x1A\x8E\xE0\xA8\xAE\xAD";
+  test::writeFile(dir.file("rating.ini"), "%R|\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {name + "  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {name + "  1  1  1  1  1  1  1"}));
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
+  EXPECT_EQ(r.exitStatus, 0);
+  std::string table = test::readFile(dir.file("rating.txt"));
+  EXPECT_EQ(table.substr(table.size() - name.size() - 3), name + "|\r\n");
+}
+
+TEST(EndToEnd, AReadOnlyRatingTxtIsLeftAlone) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%R\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("rating.txt"), kSentinel);
+  namespace fs = std::filesystem;
+  fs::permissions(dir.file("rating.txt"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
+  fs::permissions(dir.file("rating.txt"), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(r.out, "Cannot open output file.\n");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
+  EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);
+}
+
+#ifndef _WIN32
 TEST(EndToEnd, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   test::TempDir dir;
@@ -361,6 +432,8 @@ TEST(EndToEnd, ReportsMayComeFromPipes) {
   EXPECT_EQ(fromPipe.exitStatus, 0);
   EXPECT_EQ(test::readFile(dir.file("rating.txt")), expected);
 }
+
+#endif
 
 }  // namespace
 }  // namespace rating

@@ -40,11 +40,12 @@ TEST(Config, TakesTheFirstLineThatIsNeitherCommentNorEmpty) {
 TEST(Config, LoadsFromAFileAndReportsOneThatCannotBeOpened) {
   test::TempDir dir;
   LineBuffer line;
-  EXPECT_EQ(loadLineTemplate(dir.file("rating.ini").c_str(), line).status,
+  EXPECT_EQ(loadLineTemplate(FileSystem{}, dir.file("rating.ini").c_str(), line).status,
             ConfigStatus::cannotOpen);
-  EXPECT_EQ(loadLineTemplate(dir.path.c_str(), line).status, ConfigStatus::cannotOpen);
+  EXPECT_EQ(loadLineTemplate(FileSystem{}, dir.path.c_str(), line).status,
+            ConfigStatus::cannotOpen);
   test::writeFile(dir.file("rating.ini"), ";x\r\n%N. %R\r\n");
-  ConfigResult result = loadLineTemplate(dir.file("rating.ini").c_str(), line);
+  ConfigResult result = loadLineTemplate(FileSystem{}, dir.file("rating.ini").c_str(), line);
   EXPECT_EQ(result.status, ConfigStatus::ok);
   EXPECT_EQ(result.lineTemplate, "%N. %R");
 }

@@ -1,8 +1,10 @@
 #include "io/line_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <random>
 #include <string>
@@ -86,6 +88,40 @@ TEST(LineReader, MatchesAByteByByteSplitOnRandomText) {
   }
 }
 
+TEST(LineReader, HandsOutALineThatLiesWholeInTheBufferWithoutACopy) {
+  // 2570 lines of 102 bytes leave 4 bytes of a 256 KiB buffer: "abc" and
+  // the CR of its CR LF, whose LF comes with the next refill; then a line
+  // straddles the next boundary.
+  std::string text;
+  for (int i = 0; i < 2570; ++i) text += std::string(100, 'x') + "\r\n";
+  text += "abc\r\n";
+  while (text.size() < 2 * 262144 - 3) text += std::string(50, 'y') + "\n";
+  text += std::string(20, 'z') + "\r\nlast";
+  std::vector<std::string> want = readAllFromMemory(text);
+  LineReader reader;
+  openMemoryLineReader(text, reader);
+  LineBuffer line;
+  std::size_t views = 0, copies = 0;
+  for (const std::string& expected : want) {
+    ASSERT_TRUE(readLine(reader, line));
+    ASSERT_EQ(line.text(), expected);
+    if (line.view) {
+      ++views;
+      EXPECT_GE(line.view, reader.storage.get());
+      EXPECT_LE(line.view + line.length, reader.data + reader.size);
+    } else {
+      ++copies;
+    }
+  }
+  EXPECT_FALSE(readLine(reader, line));
+  EXPECT_EQ(line.text(), "last");
+  EXPECT_EQ(want[2570], "abc");
+  EXPECT_EQ(want.back(), "last");
+  // "abc", the line across the boundary and the unended last line.
+  EXPECT_EQ(copies, 3u);
+  EXPECT_EQ(views, want.size() - 3);
+}
+
 TEST(LineReader, EndOfInputLeavesTheBufferAsItWas) {
   LineReader reader;
   std::string text = "first\r\nsecond\r\n";
@@ -113,13 +149,14 @@ TEST(LineReader, ReadsFilesAcrossBufferBoundaries) {
     std::string text = std::string(firstLength, 'x') + "\r\nsecond\r\n\r\nfourth";
     test::writeFile(dir.file("f"), text);
     LineReader reader;
-    ASSERT_EQ(openLineReader(dir.file("f").c_str(), reader), OpenStatus::ok);
+    ASSERT_EQ(openLineReader(FileSystem{}, dir.file("f").c_str(), reader), OpenStatus::ok);
     EXPECT_EQ(readAll(reader), readAllFromMemory(text));
     EXPECT_FALSE(reader.failed);
     closeLineReader(reader);
   }
 }
 
+#ifndef _WIN32
 TEST(LineReader, ReadsFromAPipe) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -133,18 +170,52 @@ TEST(LineReader, ReadsFromAPipe) {
     ::close(fd);
   });
   LineReader reader;
-  reader.fd = fds[0];
+  reader.file.fd = fds[0];
   EXPECT_EQ(readAll(reader), (std::vector<std::string>{"one", "two", "three"}));
   writer.join();
   closeLineReader(reader);
 }
+#endif
 
 TEST(LineReader, RefusesMissingFilesAndDirectories) {
   test::TempDir dir;
   LineReader reader;
-  EXPECT_EQ(openLineReader(dir.file("missing").c_str(), reader), OpenStatus::cannotOpen);
-  EXPECT_EQ(openLineReader(dir.path.c_str(), reader), OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(FileSystem{}, dir.file("missing").c_str(), reader),
+            OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(FileSystem{}, dir.path.c_str(), reader), OpenStatus::cannotOpen);
 }
+
+TEST(LineReader, ReadsTheFilesOfAMemoryFileSystemByExactName) {
+  MemoryFiles memory = {{"a.rep", "one\r\ntwo"}, {"b.rep", ""}};
+  FileSystem files{&memory};
+  LineReader reader;
+  ASSERT_EQ(openLineReader(files, "a.rep", reader), OpenStatus::ok);
+  EXPECT_EQ(readAll(reader), (std::vector<std::string>{"one", "two"}));
+  ASSERT_EQ(openLineReader(files, "b.rep", reader), OpenStatus::ok);
+  EXPECT_EQ(readAll(reader), std::vector<std::string>{});
+  EXPECT_EQ(openLineReader(files, "A.rep", reader), OpenStatus::cannotOpen);
+  EXPECT_EQ(openLineReader(files, "c.rep", reader), OpenStatus::cannotOpen);
+}
+
+#ifndef _WIN32
+TEST(LineReader, ReleasesItsFileWhenItGoes) {
+  test::TempDir dir;
+  test::writeFile(dir.file("f"), "line\r\n");
+  int fd;
+  {
+    LineReader reader;
+    ASSERT_EQ(openLineReader(FileSystem{}, dir.file("f").c_str(), reader), OpenStatus::ok);
+    fd = reader.file.fd;
+    ASSERT_GE(::fcntl(fd, F_GETFD), 0);
+    LineReader moved = std::move(reader);
+    EXPECT_EQ(reader.file.fd, -1);
+    EXPECT_EQ(moved.file.fd, fd);
+    LineBuffer line;
+    EXPECT_TRUE(readLine(moved, line));
+  }
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+}
+#endif
 
 TEST(LineReader, SkipsAByteOrderMarkOnlyAtTheStart) {
   struct Case {

@@ -1,5 +1,3 @@
-#include "io/output_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 
 #include <csignal>
 
+#include "io/file_system.h"
 #include "test_util.h"
 
 namespace rating {
@@ -25,7 +24,7 @@ TEST(OutputFile, ReplacesAnExistingLongerFileWhole) {
   test::writeFile(target, std::string(1000, 'o'));
   ::chmod(target.c_str(), 0640);
   OutputFile out;
-  ASSERT_EQ(openOutputFile(target.c_str(), out), OutputStatus::ok);
+  ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
   writeOutput(out, "new\r\n");
   writeOutput(out, std::string(300000, 'n'));  // more than one write block
   ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
@@ -38,7 +37,7 @@ TEST(OutputFile, NewFileGetsTheModeOfAPlainCreate) {
   test::TempDir dir;
   mode_t old = ::umask(027);
   OutputFile out;
-  ASSERT_EQ(openOutputFile(dir.file("rating.txt").c_str(), out), OutputStatus::ok);
+  ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out), OutputStatus::ok);
   writeOutput(out, "x");
   EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
   ::umask(old);
@@ -50,7 +49,7 @@ TEST(OutputFile, ReplacesTheFileBehindASymbolicLink) {
   test::writeFile(dir.file("real.txt"), "old");
   ASSERT_EQ(::symlink("real.txt", dir.file("rating.txt").c_str()), 0);
   OutputFile out;
-  ASSERT_EQ(openOutputFile(dir.file("rating.txt").c_str(), out), OutputStatus::ok);
+  ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out), OutputStatus::ok);
   writeOutput(out, "new");
   ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
   struct stat st;
@@ -64,7 +63,7 @@ TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   std::string target = dir.file("rating.txt");
   test::writeFile(target, "old content");
   OutputFile out;
-  ASSERT_EQ(openOutputFile(target.c_str(), out), OutputStatus::ok);
+  ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
   // Every write to /dev/full fails with ENOSPC.
   int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
@@ -80,19 +79,11 @@ TEST(OutputFile, RefusesATargetThatCannotBeWritten) {
   test::TempDir dir;
   ASSERT_EQ(::mkdir(dir.file("rating.txt").c_str(), 0700), 0);
   OutputFile out;
-  EXPECT_EQ(openOutputFile(dir.file("rating.txt").c_str(), out), OutputStatus::cannotOpen);
-  EXPECT_EQ(openOutputFile(dir.file("no/such/dir/rating.txt").c_str(), out),
+  EXPECT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out),
+            OutputStatus::cannotOpen);
+  EXPECT_EQ(openOutputFile(FileSystem{}, dir.file("no/such/dir/rating.txt").c_str(), out),
             OutputStatus::cannotOpen);
   EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
-}
-
-TEST(OutputFile, MemoryOutputKeepsEveryByte) {
-  OutputFile out;
-  openMemoryOutput(out);
-  writeOutput(out, "a");
-  writeOutput(out, std::string(300000, 'b'));
-  EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
-  EXPECT_EQ(out.buffer, "a" + std::string(300000, 'b'));
 }
 
 // Ids of a user and a group that own nothing here.
@@ -123,7 +114,7 @@ TEST(OutputFile, FollowsALinkInASharedStickyFolderOnlyForItsOwnerOrTheFolders) {
     ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
     ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
     OutputFile out;
-    OutputStatus opened = openOutputFile(link.c_str(), out);
+    OutputStatus opened = openOutputFile(FileSystem{}, link.c_str(), out);
     if (c.followed) {
       ASSERT_EQ(opened, OutputStatus::ok);
       writeOutput(out, "table");
@@ -161,7 +152,7 @@ TEST(OutputFile, ASignalWhileWritingLeavesTheOldFileAndNoStrayFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       OutputFile out;
-      if (openOutputFile(target.c_str(), out, c.kind) != OutputStatus::ok) ::_exit(3);
+      if (openOutputFile(FileSystem{}, target.c_str(), out, c.kind) != OutputStatus::ok) ::_exit(3);
       writeOutput(out, std::string(600000, 'n'));  // some of it is on disk already
       ::raise(c.signal);
       ::_exit(4);  // not reached: the signal ends the program
@@ -184,7 +175,7 @@ TEST(OutputFile, KeepsOwnerAndGroupButNeverSetIdBits) {
     ASSERT_EQ(::chown(target.c_str(), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::chmod(target.c_str(), 06754), 0);
     OutputFile out;
-    ASSERT_EQ(openOutputFile(target.c_str(), out, kind), OutputStatus::ok);
+    ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out, kind), OutputStatus::ok);
     writeOutput(out, "new");
     ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
     struct stat st;
@@ -204,7 +195,8 @@ TEST(OutputFile, ReplacesTheTargetOfALinkWithALongName) {
     ASSERT_EQ(::symlink(name.c_str(), dir.file("rating.txt").c_str()), 0);
     for (NewFileKind kind : {NewFileKind::unnamedWherePossible, NewFileKind::named}) {
       OutputFile out;
-      ASSERT_EQ(openOutputFile(dir.file("rating.txt").c_str(), out, kind), OutputStatus::ok);
+      ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out, kind),
+                OutputStatus::ok);
       writeOutput(out, "new");
       ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
       EXPECT_EQ(test::readFile(dir.file(name)), "new");
@@ -220,7 +212,8 @@ TEST(OutputFile, GoingOutOfScopeUncommittedRemovesTheNewFile) {
     test::writeFile(dir.file("rating.txt"), "old");
     {
       OutputFile out;
-      ASSERT_EQ(openOutputFile(dir.file("rating.txt").c_str(), out, kind), OutputStatus::ok);
+      ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out, kind),
+                OutputStatus::ok);
       writeOutput(out, std::string(300000, 'n'));
     }
     EXPECT_EQ(test::readFile(dir.file("rating.txt")), "old");

@@ -8,11 +8,13 @@ namespace rating {
 namespace {
 
 std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
+  MemoryFiles memory;
   OutputFile out;
-  openMemoryOutput(out);
+  EXPECT_EQ(openOutputFile(FileSystem{&memory}, kRatingFileName, out), OutputStatus::ok);
   TurnReport none;
   writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, test::tableOfRankedLists(none, none), out);
-  return out.buffer;
+  EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
+  return memory[kRatingFileName];
 }
 
 TEST(RatingFile, HeaderAndSeparatorOfAnEmptyTable) {

@@ -1,5 +1,11 @@
-#include "io/output_file.h"
-
+// The file system on POSIX systems: Linux, the BSDs and macOS.
+//
+// The output file is replaced atomically. Bytes are collected in a buffer and
+// written in large blocks to a new file beside the target; commit syncs it,
+// checking every step, and only then renames it over the target and syncs
+// the folder. Where the system has unnamed files (Linux's O_TMPFILE, with
+// /proc) the new file has no name until it is complete; elsewhere it is named
+// ".rating.txt.XXXXXX" from the start and a signal handler removes it.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -17,6 +23,8 @@
 #include <ctime>
 #include <optional>
 #include <vector>
+
+#include "io/file_system.h"
 
 namespace rating {
 namespace {
@@ -154,7 +162,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 void flushBuffer(OutputFile& out) {
-  if (out.memoryOnly || out.buffer.empty()) return;
+  if (out.buffer.empty()) return;
   if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
   out.buffer.clear();
 }
@@ -215,17 +223,48 @@ void syncDirectory(const std::string& directory) {
 }
 
 void reset(OutputFile& out) {
-  abandonOutputFile(out);
+  platform::abandonOutputFile(out);
   out.targetPath.clear();
   out.buffer.clear();
   out.unnamed = false;
-  out.memoryOnly = false;
   out.failed = false;
 }
 
 }  // namespace
 
-OutputFile::~OutputFile() { abandonOutputFile(*this); }
+void preparePlatform() {
+  // Past a file size limit a write should fail and be reported, with the new
+  // file removed, rather than end the program on the spot.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+namespace platform {
+
+bool openInputFile(const char* path, InputFile& file) {
+  int fd;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(file.fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+void closeInputFile(InputFile& file) { ::close(file.fd); }
 
 OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind) {
   reset(out);
@@ -283,16 +322,11 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind)
     // Nothing more may be set; the file stays the user's own.
   }
   if (::fchmod(fd, mode) != 0) {
-    abandonOutputFile(out);
+    platform::abandonOutputFile(out);
     return OutputStatus::cannotOpen;
   }
   out.buffer.reserve(kWriteBlockSize);
   return OutputStatus::ok;
-}
-
-void openMemoryOutput(OutputFile& out) {
-  reset(out);
-  out.memoryOnly = true;
 }
 
 void writeOutput(OutputFile& out, std::string_view bytes) {
@@ -301,7 +335,6 @@ void writeOutput(OutputFile& out, std::string_view bytes) {
 }
 
 OutputStatus commitOutputFile(OutputFile& out) {
-  if (out.memoryOnly) return OutputStatus::ok;
   flushBuffer(out);
   bool ok = !out.failed && ::fsync(out.fd) == 0;
   std::string directory = directoryOf(out.targetPath);
@@ -321,7 +354,7 @@ OutputStatus commitOutputFile(OutputFile& out) {
     syncDirectory(directory);
     return OutputStatus::ok;
   }
-  abandonOutputFile(out);
+  platform::abandonOutputFile(out);
   return OutputStatus::cannotWrite;
 }
 
@@ -337,4 +370,5 @@ void abandonOutputFile(OutputFile& out) {
   out.buffer.clear();
 }
 
+}  // namespace platform
 }  // namespace rating

@@ -1,0 +1,94 @@
+// The memory side of the file system and the choice between it and the
+// platform's files. Keeping that choice here lets the run, the line reader
+// and the output file be written once, against this seam.
+#include "io/file_system.h"
+
+#include <cstring>
+#include <utility>
+
+namespace rating {
+
+InputFile::InputFile(InputFile&& other) noexcept { *this = std::move(other); }
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    closeInputFile(*this);
+    fd = std::exchange(other.fd, -1);
+    memory = std::exchange(other.memory, {});
+    memoryPos = std::exchange(other.memoryPos, 0);
+    inMemory = std::exchange(other.inMemory, false);
+  }
+  return *this;
+}
+
+InputFile::~InputFile() { closeInputFile(*this); }
+
+bool openInputFile(const FileSystem& files, const char* path, InputFile& file) {
+  closeInputFile(file);
+  if (!files.memory) return platform::openInputFile(path, file);
+  auto found = files.memory->find(std::string_view(path));
+  if (found == files.memory->end()) return false;
+  openMemoryInputFile(found->second, file);
+  return true;
+}
+
+void openMemoryInputFile(std::string_view text, InputFile& file) {
+  closeInputFile(file);
+  file.memory = text;
+  file.memoryPos = 0;
+  file.inMemory = true;
+}
+
+std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
+  if (!file.inMemory) {
+    // A file that is not open reads as empty, as the line reader expects.
+    return file.fd < 0 ? 0 : platform::readInputFile(file, buffer, size);
+  }
+  std::size_t left = file.memory.size() - file.memoryPos;
+  std::size_t n = size < left ? size : left;
+  if (n > 0) std::memcpy(buffer, file.memory.data() + file.memoryPos, n);
+  file.memoryPos += n;
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+void closeInputFile(InputFile& file) {
+  if (file.fd >= 0) platform::closeInputFile(file);
+  file.fd = -1;
+  file.memory = {};
+  file.memoryPos = 0;
+  file.inMemory = false;
+}
+
+OutputFile::~OutputFile() { abandonOutputFile(*this); }
+
+OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFile& out,
+                            NewFileKind kind) {
+  abandonOutputFile(out);
+  if (!files.memory) return platform::openOutputFile(path, out, kind);
+  out.targetPath = path;
+  out.buffer.clear();
+  out.failed = false;
+  out.memory = files.memory;
+  return OutputStatus::ok;
+}
+
+void writeOutput(OutputFile& out, std::string_view bytes) {
+  if (!out.memory) return platform::writeOutput(out, bytes);
+  out.buffer.append(bytes);
+}
+
+OutputStatus commitOutputFile(OutputFile& out) {
+  if (!out.memory) return platform::commitOutputFile(out);
+  (*out.memory)[out.targetPath] = std::move(out.buffer);
+  out.buffer.clear();
+  out.memory = nullptr;
+  return OutputStatus::ok;
+}
+
+void abandonOutputFile(OutputFile& out) {
+  if (!out.memory) return platform::abandonOutputFile(out);
+  out.buffer.clear();
+  out.memory = nullptr;
+}
+
+}  // namespace rating

@@ -1,0 +1,224 @@
+// The file system on Windows.
+//
+// Files are opened through the C library's descriptors in binary mode, so
+// that a byte 0x1A or a CR LF passes as it is. Names come from the command
+// line in the ANSI code page and are widened for the wide-character calls.
+// The new rating file is written beside the old one and moved over it with
+// MoveFileExW once it is complete and flushed to disk; rename does not replace
+// an existing file here.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h:
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "io/file_system.h"
+
+namespace rating {
+namespace {
+
+// Written once this much has been collected: few system calls, bounded memory.
+constexpr std::size_t kWriteBlockSize = 256 * 1024;
+
+// The name in the ANSI code page, as the command line gave it, widened; empty
+// when it cannot be converted.
+std::wstring widen(const std::string& name) {
+  if (name.empty()) return {};
+  int n = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
+  return wide;
+}
+
+// The new file while it is written, for the console control handler. The
+// handler runs on a thread of its own when the run is interrupted; it only
+// reads this name, which the run sets before the handler can need it.
+wchar_t pendingFile[32768];
+std::atomic<bool> havePendingFile{false};
+
+BOOL WINAPI removePendingFile(DWORD) {
+  // The file was opened with FILE_SHARE_DELETE: it goes when the process
+  // ends and closes it.
+  if (havePendingFile.load()) ::DeleteFileW(pendingFile);
+  return FALSE;  // the default handler then ends the process
+}
+
+void setPendingFile(const std::wstring& path) {
+  static bool handlerInstalled = false;
+  if (path.size() >= sizeof pendingFile / sizeof pendingFile[0]) return;
+  havePendingFile.store(false);
+  path.copy(pendingFile, path.size());
+  pendingFile[path.size()] = L'\0';
+  havePendingFile.store(true);
+  if (!handlerInstalled) handlerInstalled = ::SetConsoleCtrlHandler(removePendingFile, TRUE) != 0;
+}
+
+void clearPendingFile() { havePendingFile.store(false); }
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    unsigned chunk = size < (1u << 30) ? static_cast<unsigned>(size) : (1u << 30);
+    int n = ::_write(fd, data, chunk);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void flushBuffer(OutputFile& out) {
+  if (out.buffer.empty()) return;
+  if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
+  out.buffer.clear();
+}
+
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void preparePlatform() {
+  // Text mode would turn every "\n" of a message into CR LF, and the banner's
+  // CR LF into CR CR LF.
+  // A stream without a descriptor (a program started with none) is left
+  // alone: the C library would end the program over the bad argument.
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (int fd = ::_fileno(stream); fd >= 0) ::_setmode(fd, _O_BINARY);
+  }
+}
+
+bool isColourTerminal(std::FILE* stream) {
+  int fd = ::_fileno(stream);
+  if (fd < 0) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0;
+  if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) return false;
+  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+  // Consoles before Windows 10 do not understand escape codes: no colour.
+  return ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+namespace platform {
+
+bool openInputFile(const char* path, InputFile& file) {
+  std::wstring wide = widen(path);
+  if (wide.empty()) return false;
+  int fd = -1;
+  // Others may read the file meanwhile, but not write it.
+  if (::_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, 0) != 0)
+    return false;
+  struct _stat64 st;
+  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFDIR)) {
+    ::_close(fd);
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
+  unsigned chunk = size < (1u << 30) ? static_cast<unsigned>(size) : (1u << 30);
+  return ::_read(file.fd, buffer, chunk);
+}
+
+void closeInputFile(InputFile& file) { ::_close(file.fd); }
+
+// Windows has no unnamed files: the new file is named from the start, and
+// the console control handler removes it when the run is interrupted.
+OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
+  platform::abandonOutputFile(out);
+  out.targetPath = path;
+  out.buffer.clear();
+  out.failed = false;
+  std::wstring target = widen(out.targetPath);
+  if (target.empty()) return OutputStatus::cannotOpen;
+
+  // An existing target must be a plain file that may be written, as an
+  // overwrite in place would need: a read-only one is refused.
+  DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+      return OutputStatus::cannotOpen;
+    HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return OutputStatus::cannotOpen;
+    ::CloseHandle(probe);
+  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return OutputStatus::cannotOpen;
+  }
+
+  // The new file: a fresh name beside the target, never an existing file.
+  std::string name = out.targetPath.substr(directoryOf(out.targetPath).size());
+  std::string prefix = directoryOf(out.targetPath) + "." + name + "." +
+                       std::to_string(::GetCurrentProcessId()) + ".";
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::wstring temp;
+  for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    out.tempPath = prefix + std::to_string(::GetTickCount() + attempt);
+    temp = widen(out.tempPath);
+    handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    out.tempPath.clear();
+    return OutputStatus::cannotOpen;
+  }
+  setPendingFile(temp);
+  int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    platform::abandonOutputFile(out);
+    return OutputStatus::cannotOpen;
+  }
+  out.fd = fd;
+  out.buffer.reserve(kWriteBlockSize);
+  return OutputStatus::ok;
+}
+
+void writeOutput(OutputFile& out, std::string_view bytes) {
+  out.buffer.append(bytes);
+  if (out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
+}
+
+OutputStatus commitOutputFile(OutputFile& out) {
+  flushBuffer(out);
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(out.fd));
+  bool ok = !out.failed && ::FlushFileBuffers(handle) != 0;
+  ok = (::_close(out.fd) == 0) && ok;
+  out.fd = -1;
+  if (ok && ::MoveFileExW(widen(out.tempPath).c_str(), widen(out.targetPath).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    clearPendingFile();
+    out.tempPath.clear();
+    return OutputStatus::ok;
+  }
+  platform::abandonOutputFile(out);
+  return OutputStatus::cannotWrite;
+}
+
+void abandonOutputFile(OutputFile& out) {
+  if (out.fd >= 0) ::_close(out.fd);
+  out.fd = -1;
+  if (!out.tempPath.empty()) ::DeleteFileW(widen(out.tempPath).c_str());
+  clearPendingFile();
+  out.tempPath.clear();
+  out.buffer.clear();
+}
+
+}  // namespace platform
+}  // namespace rating
