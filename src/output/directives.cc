@@ -1,15 +1,16 @@
 #include "output/directives.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <bit>
+#include <charconv>
+#include <cstring>
 
 #include "report/numbers.h"
 
 namespace rating {
 namespace {
 
-std::int32_t truncated(float value) { return truncateToInt32(static_cast<ExtendedReal>(value)); }
+std::int32_t truncated(float value) { return truncateToInt32(extendedFromFloat(value)); }
 
 DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
 DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
@@ -47,27 +48,50 @@ std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
   return {start, static_cast<std::size_t>(end - start)};
 }
 
-// "%.1f": the exact binary value rounded to the nearest tenth, ties to even.
+// "%.1f": the exact binary value rounded to the nearest tenth, ties to even,
+// with infinities and NaNs written as the C library writes them.
 std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
-  // value * 10 needs at most 57 significant bits: exact in a long double, so
-  // rounding it to an integer rounds the exact value.
-  ExtendedReal tenths = std::fabs(static_cast<ExtendedReal>(value) * 10);
-  if (tenths < 1e18L) {
-    auto magnitude = static_cast<std::uint64_t>(tenths);                // truncated
-    ExtendedReal rest = tenths - static_cast<ExtendedReal>(magnitude);  // exact
-    if (rest > 0.5L || (rest == 0.5L && magnitude % 2 == 1)) ++magnitude;
-    char* end = buffer.bytes + 32;
-    end[-1] = static_cast<char>('0' + magnitude % 10);
-    end[-2] = '.';
-    char* start = writeDigitsBackward(magnitude / 10, end - 2);
-    if (std::signbit(value)) *--start = '-';
-    return {start, static_cast<std::size_t>(end - start)};
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  bool negative = (bits >> 63) != 0;
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) {
+    std::string_view name = fraction != 0 ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
+    std::memcpy(buffer.bytes, name.data(), name.size());
+    return {buffer.bytes, name.size()};
   }
-  // Huge values, infinities and NaN are rare enough for the C library.
-  int n = std::snprintf(buffer.bytes, sizeof buffer.bytes, "%.1f", value);
-  if (n <= 0) return {};
-  return {buffer.bytes,
-          std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer.bytes - 1)};
+  // |value| * 10 = tenths * 2^exponent exactly: the significand times ten
+  // needs at most 57 bits. Rounding it to a whole number of tenths needs
+  // only shifts.
+  std::uint64_t tenths = (biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52)) * 10;
+  int exponent = (biased == 0 ? 1 : biased) - 1075;
+  constexpr std::uint64_t kLimit = 1000000000000000000u;  // 10^18 tenths
+  bool small = true;
+  if (exponent >= 0) {
+    small = exponent < 7 && (tenths << exponent) < kLimit;
+    tenths <<= small ? exponent : 0;
+  } else if (exponent <= -64) {
+    tenths = 0;  // under a twentieth: rounds to zero
+  } else {
+    int shift = -exponent;
+    std::uint64_t rest = tenths & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    tenths >>= shift;
+    if (rest > half || (rest == half && tenths % 2 == 1)) ++tenths;
+  }
+  char* first = buffer.bytes;
+  char* last = buffer.bytes + sizeof buffer.bytes - 16;
+  if (!small) {
+    // Huge values: the library's shortest exact digits, one decimal.
+    char* end = std::to_chars(first, last, value, std::chars_format::fixed, 1).ptr;
+    return {first, static_cast<std::size_t>(end - first)};
+  }
+  char* p = first;
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, last, tenths / 10).ptr;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + tenths % 10);
+  return {first, static_cast<std::size_t>(p - first)};
 }
 
 }  // namespace

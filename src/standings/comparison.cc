@@ -19,7 +19,7 @@ std::int32_t placeOf(std::size_t index) {
 }
 
 std::int32_t change(float now, float before) {
-  return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
+  return truncateToInt32(extendedFromFloat(now) - extendedFromFloat(before));
 }
 
 using PairValues = StandingsCursor::PairValues;
@@ -32,8 +32,8 @@ PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
   v.column7Change = saturatingDifference(now.column7, before.column7);
   v.newColumnSum = columnSum(now);
   v.oldColumnSum = columnSum(before);
-  v.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(v.newColumnSum) -
-                                                       static_cast<ExtendedReal>(v.oldColumnSum)));
+  v.absColumnSumChange =
+      toDouble(absolute(extendedFromFloat(v.newColumnSum) - extendedFromFloat(v.oldColumnSum)));
   return v;
 }
 
@@ -72,7 +72,7 @@ PlayerComparison departed(const PlayerRecord& before, std::size_t oldIndex, std:
 
 }  // namespace
 
-float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfColumns1To4(record)); }
+float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
 
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
                        const std::vector<PlayerRecord>& oldPlayers) {
