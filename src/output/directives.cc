@@ -56,7 +56,8 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   int biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7FF) {
-    std::string_view name = fraction != 0 ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
+    std::string_view name =
+        fraction != 0 ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
     std::memcpy(buffer.bytes, name.data(), name.size());
     return {buffer.bytes, name.size()};
   }
