@@ -10,7 +10,7 @@
 // as a second 64-bit word whose top bit is the rounding bit and whose other
 // bits only tell whether anything lies below it (a "sticky" lowest bit).
 
-namespace rating {
+namespace rating::portable {
 namespace {
 
 constexpr int kBias = 16383;
@@ -568,4 +568,4 @@ bool equal(Extended a, Extended b) {
   return a.signExponent == b.signExponent && a.significand == b.significand;
 }
 
-}  // namespace rating
+}  // namespace rating::portable
