@@ -1,12 +1,17 @@
 #include "io/line_reader.h"
 
+#include "io/port.h"
+
+#if RATING_HAVE_SSE2
 #include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace rating {
@@ -43,19 +48,38 @@ bool refill(LineReader& reader) {
 bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(reader); }
 
 // The first CR or LF in [begin, end), or end. Sixteen bytes are looked at
-// per step, with the SSE2 instructions that every x86-64 processor has: the
-// lines of a report are short, and one pass for both bytes costs less than
-// a library search for each.
+// per step with SSE2 where the processor has it: the lines of a report are
+// short, and one pass for both bytes costs less than a library search for
+// each. Elsewhere eight bytes are looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
+  const char* p = begin;
+#if RATING_HAVE_SSE2
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const char* p = begin;
   for (; end - p >= 16; p += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     int found =
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
     if (found) return p + std::countr_zero(static_cast<unsigned>(found));
   }
+#else
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = kEachByte * 0x7F;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // The high bit of each byte that is zero after the xor, exactly: no
+    // carry crosses a byte, as the top bits are cleared before adding.
+    std::uint64_t x = word ^ (kEachByte * '\r'), y = word ^ (kEachByte * '\n');
+    std::uint64_t found = ~(((x & kLow7) + kLow7) | x) | ~(((y & kLow7) + kLow7) | y);
+    found &= kEachByte * 0x80;
+    if (found) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
+                                                           : std::countl_zero(found);
+      return p + (bit >> 3);
+    }
+  }
+#endif
   for (; p != end; ++p) {
     if (*p == '\r' || *p == '\n') return p;
   }

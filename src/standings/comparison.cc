@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "io/port.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"
 
@@ -125,8 +126,8 @@ StandingsCursor compareStandings(const TurnReport& newReport, const TurnReport& 
     if (i + kAhead < newCount && cursor.match[i + kAhead] >= 0) {
       const char* ahead = reinterpret_cast<const char*>(
           &oldPlayers[static_cast<std::size_t>(cursor.match[i + kAhead])]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
+      RATING_PREFETCH(ahead);
+      RATING_PREFETCH(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
     }
     if (cursor.match[i] >= 0) {
       cursor.pairValues[i] =

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "io/port.h"
+
 namespace rating {
 namespace {
 
@@ -49,7 +51,7 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
   for (std::size_t i = 0; i < players.size(); ++i) hashes[i] = hashName(players[i].name);
   constexpr std::size_t kAhead = 16;  // slots are fetched this many records early
   for (std::size_t i = 0; i < players.size(); ++i) {
-    if (i + kAhead < players.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kAhead < players.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
@@ -99,10 +101,10 @@ std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
   for (std::size_t i = 0; i < queries.size(); ++i) hashes[i] = hashName(queries[i].name);
   std::vector<std::int32_t> found(queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i) {
-    if (i + kAhead < queries.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kAhead < queries.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
     if (i + kAhead / 2 < queries.size()) {
       std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
-      if (entry != 0) __builtin_prefetch(&players[(entry & 0xFFFFFFFFu) - 1]);
+      if (entry != 0) RATING_PREFETCH(&players[(entry & 0xFFFFFFFFu) - 1]);
     }
     found[i] = static_cast<std::int32_t>(findHashed(index, queries[i].name, hashes[i]));
   }
