@@ -108,13 +108,21 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
                              static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    std::vector<std::string> copies;
+#ifdef RATING_EMULATOR
+    // A cross-built program runs under the emulator: its command, '|' between words.
+    std::string emulator = RATING_EMULATOR;
+    for (std::size_t start = 0, bar; start <= emulator.size(); start = bar + 1) {
+      bar = std::min(emulator.find('|', start), emulator.size());
+      copies.push_back(emulator.substr(start, bar - start));
+    }
+#endif
+    copies.push_back(RATING_BINARY);
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    std::string binary = RATING_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = arguments;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -29,7 +29,7 @@ float floatFromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 // Operands that reach every case of the format: zeros of both signs,
 // subnormal and extreme floats, infinities, NaNs with payloads, floats and
 // their neighbours near powers of two, and plain random floats.
-float randomFloat(std::mt19937_64& random) {
+[[maybe_unused]] float randomFloat(std::mt19937_64& random) {
   std::uint32_t sign = (random() & 1) ? 0x80000000u : 0;
   std::uint32_t fraction = static_cast<std::uint32_t>(random()) & 0x7FFFFFu;
   switch (random() % 10) {
@@ -72,7 +72,7 @@ p::Extended fromHardware(long double x) {
 bool sameFloat(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
-bool sameDouble(double a, double b) {
+[[maybe_unused]] bool sameDouble(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
@@ -155,7 +155,7 @@ TEST(Extended, FloatMidpointsRoundTwiceAsTheX87UnitDoes) {
 
 // Random decimal text: 1 to 60 digits, a full stop somewhere or nowhere, an
 // exponent or none, and sometimes long runs of zeros or nines.
-std::string randomDecimal(std::mt19937_64& random, bool withExponent) {
+[[maybe_unused]] std::string randomDecimal(std::mt19937_64& random, bool withExponent) {
   std::string text = random() % 2 ? "-" : "";
   std::size_t digits = 1 + random() % 60;
   std::size_t point = random() % (digits + 2);
