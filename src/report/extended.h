@@ -15,9 +15,10 @@
 // whose magnitude is bounded first); a result beyond it becomes an infinity
 // or a zero of its sign.
 //
-// Where the compiler's long double is itself this format (LDBL_MANT_DIG is
-// 64) the processor does the arithmetic: Extended then wraps a long double,
-// and only the decimal input goes through the program's own code. Windows
+// Where the compiler's own extended type is this format (LDBL_MANT_DIG is
+// 64) the processor does the arithmetic: Extended then wraps that type (the
+// fast path below), and only the decimal input goes through the program's
+// own code. Windows
 // is left out, since its x87 unit may start at 53-bit precision, and the
 // CMake option RATING_PORTABLE_EXTENDED forces the program's own arithmetic
 // everywhere. Both are always built: rating::portable holds the program's
