@@ -242,7 +242,10 @@ TEST(Extended, InvalidOperationsGiveTheNegativeDefaultNaN) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(p::toFloat(nan)), 0xFFC00000u);
   }
   // Both paths of the build agree.
-  Extended hardInfinity = extendedFromFloat(std::numeric_limits<float>::infinity());
+  // (Read at run time: a compiler folding inf - inf itself may make the NaN
+  // positive.)
+  volatile float runTimeInfinity = std::numeric_limits<float>::infinity();
+  Extended hardInfinity = extendedFromFloat(runTimeInfinity);
   EXPECT_TRUE(signBit(hardInfinity - hardInfinity));
   EXPECT_FALSE(signBit(absolute(hardInfinity - hardInfinity)));
 }
