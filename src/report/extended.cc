@@ -332,9 +332,30 @@ Extended multiply(Extended a, Extended b) {
 }
 
 Extended timesThreeQuarters(Extended a) {
-  return multiply(a, constant(kBias - 1, 0xC000000000000000u));
+  unsigned biased = biasedExponent(a);
+  if (biased == 0 || biased == kSpecial)
+    return multiply(a, constant(kBias - 1, 0xC000000000000000u));
+  // s * 3/4 = (s + s/2) / 2: no full multiplication is needed.
+  std::uint64_t s = a.significand;
+  int exponent = static_cast<int>(biased) - kBias - 1;
+  std::uint64_t sum = s + (s >> 1);
+  std::uint64_t below = (s & 1) << 63;
+  if (sum < s) {  // carry out of the top bit
+    below = ((sum & 1) << 63) | (below >> 1);
+    sum = (sum >> 1) | kTop;
+    ++exponent;
+  }
+  return roundPack(negativeSign(a), exponent, sum, below);
 }
-Extended timesQuarter(Extended a) { return multiply(a, constant(kBias - 2, kTop)); }
+
+Extended timesQuarter(Extended a) {
+  unsigned biased = biasedExponent(a);
+  if (biased > 2 && biased != kSpecial) {  // exact: the exponent drops by two
+    a.signExponent = static_cast<std::uint16_t>(a.signExponent - 2);
+    return a;
+  }
+  return multiply(a, constant(kBias - 2, kTop));
+}
 
 Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative) {
   if (magnitude == 0) return zero(negative);
