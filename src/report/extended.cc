@@ -286,22 +286,6 @@ constexpr int kLowestLead = -52;
 
 }  // namespace
 
-Extended extendedFromFloat(float value) {
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  bool negative = (bits >> 31) != 0;
-  unsigned exponent = (bits >> 23) & 0xFFu;
-  std::uint64_t fraction = bits & 0x7FFFFFu;
-  if (exponent == 0xFF)
-    return fraction != 0 ? make(negative, kSpecial, kTop | kQuiet | (fraction << 40))
-                         : infinity(negative);
-  if (exponent == 0) {
-    if (fraction == 0) return zero(negative);
-    int shift = std::countl_zero(fraction);
-    return make(negative, static_cast<unsigned>(-86 - shift + kBias), fraction << shift);
-  }
-  return make(negative, exponent - 127 + kBias, (fraction | 0x800000u) << 40);
-}
-
 Extended extendedFromInteger(std::uint64_t magnitude, bool negative) {
   if (magnitude == 0) return zero(negative);
   int shift = std::countl_zero(magnitude);

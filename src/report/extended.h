@@ -26,6 +26,7 @@
 #ifndef RATING_REPORT_EXTENDED_H_
 #define RATING_REPORT_EXTENDED_H_
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +54,22 @@ struct Extended {
   std::uint16_t signExponent = 0;  // sign in bit 15
 };
 
-// Exact conversions.
-Extended extendedFromFloat(float value);
+// Exact conversions. (The one from float is used for every operand, and is
+// inline here.)
+inline Extended extendedFromFloat(float value) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+  unsigned exponent = (bits >> 23) & 0xFFu;
+  std::uint64_t fraction = bits & 0x7FFFFFu;
+  if (exponent - 1 < 0xFE)  // normal
+    return {(fraction | 0x800000u) << 40, static_cast<std::uint16_t>(sign | (exponent + 16256))};
+  if (exponent == 0xFF)  // infinity, or a NaN made quiet
+    return {fraction != 0 ? 0xC000000000000000u | (fraction << 40) : 0x8000000000000000u,
+            static_cast<std::uint16_t>(sign | 0x7FFF)};
+  if (fraction == 0) return {0, sign};
+  int shift = std::countl_zero(fraction);  // subnormal: normalised
+  return {fraction << shift, static_cast<std::uint16_t>(sign | (16297 - shift))};
+}
 Extended extendedFromInteger(std::uint64_t magnitude, bool negative = false);
 
 // Rounded to nearest even at 64 bits.
@@ -169,26 +184,26 @@ inline Extended operator*(Extended a, Extended b) { return multiply(a, b); }
 
 #else
 
+using portable::absolute;
+using portable::add;
+using portable::equal;
 using portable::Extended;
+using portable::extendedFromDecimal;
 using portable::extendedFromFloat;
 using portable::extendedFromInteger;
-using portable::add;
-using portable::subtract;
-using portable::multiply;
-using portable::timesThreeQuarters;
-using portable::timesQuarter;
 using portable::extendedFromShortDecimal;
-using portable::extendedFromDecimal;
-using portable::toFloat;
-using portable::toDouble;
-using portable::truncateToInt32;
-using portable::isNaN;
 using portable::isInfinite;
-using portable::signBit;
-using portable::absolute;
-using portable::negate;
+using portable::isNaN;
 using portable::lessThan;
-using portable::equal;
+using portable::multiply;
+using portable::negate;
+using portable::signBit;
+using portable::subtract;
+using portable::timesQuarter;
+using portable::timesThreeQuarters;
+using portable::toDouble;
+using portable::toFloat;
+using portable::truncateToInt32;
 
 #endif
 
