@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
+#include <limits>
 #include <utility>
 
 // Values are unpacked into a sign, an exponent e and a significand s with its
@@ -371,6 +373,35 @@ Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits, b
   std::uint64_t significand = top == 191 ? p2 : (p2 << 1) | (p1 >> 63);
   std::uint64_t roundingBit = top == 191 ? p1 & kTop : (p1 << 1) & kTop;
   return roundPack(negative, top - r.shift - shift - fractionDigits, significand, roundingBit | 1);
+}
+
+float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative) {
+#if FLT_EVAL_METHOD == 0
+  // Where doubles are IEEE binary64 and evaluated as such, one division of
+  // a significand below 2^53 by 10^k (k <= 22, exact) is correctly rounded:
+  // y lies within half a double step of the exact quotient x, and so does
+  // x rounded to 64 bits. Unless y is within two double steps of a float
+  // midpoint, all three round to the same float. (This takes a quarter of
+  // the instructions of the 64-bit rounding.)
+  static_assert(std::numeric_limits<double>::is_iec559);
+  constexpr auto kPowers = [] {
+    std::array<double, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  if (magnitude != 0 && magnitude < (std::uint64_t{1} << 53) && fractionDigits <= 22) {
+    double y = static_cast<double>(magnitude) / kPowers[static_cast<std::size_t>(fractionDigits)];
+    // The 29 bits of y below a float's significand; a midpoint has 2^28.
+    std::uint64_t low = std::bit_cast<std::uint64_t>(y) & ((std::uint64_t{1} << 29) - 1);
+    std::uint64_t distance = low > (1u << 28) ? low - (1u << 28) : (1u << 28) - low;
+    if (distance > 2) {
+      auto f = static_cast<float>(y);
+      return negative ? -f : f;
+    }
+  }
+#endif
+  return toFloat(extendedFromShortDecimal(magnitude, fractionDigits, negative));
 }
 
 Extended extendedFromDecimal(const DecimalText& number) {

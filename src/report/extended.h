@@ -83,6 +83,8 @@ Extended timesQuarter(Extended a);
 // magnitude / 10^fractionDigits, rounded once, for fractionDigits <= 19:
 // the short decimal form of a report value.
 Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative);
+// The same rounded on to float: what the real rule gives for the short form.
+float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative);
 
 // A decimal number of any length, rounded once to the format. Digits beyond
 // the first few hundred significant ones only count as "something more",
@@ -159,6 +161,9 @@ inline Extended extendedFromDecimal(const DecimalText& number) {
 }
 inline float toFloat(Extended value) { return static_cast<float>(value.value); }
 inline double toDouble(Extended value) { return static_cast<double>(value.value); }
+inline float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative) {
+  return toFloat(extendedFromShortDecimal(magnitude, fractionDigits, negative));
+}
 inline bool isNaN(Extended value) { return value.value != value.value; }
 inline bool isInfinite(Extended value) {
   return value.value - value.value != 0 && value.value == value.value;
@@ -192,6 +197,7 @@ using portable::extendedFromDecimal;
 using portable::extendedFromFloat;
 using portable::extendedFromInteger;
 using portable::extendedFromShortDecimal;
+using portable::floatFromShortDecimal;
 using portable::isInfinite;
 using portable::isNaN;
 using portable::lessThan;

@@ -78,7 +78,7 @@ float readAnyReal(std::string_view text, std::size_t* used) {
 float readReal(std::string_view text, std::size_t* used) {
   // The short form of every report value: a sign, at most 19 digits with an
   // optional full stop among them, and no exponent. Its digits make an exact
-  // 64-bit significand, and extendedFromShortDecimal rounds its quotient by a
+  // 64-bit significand, and floatFromShortDecimal rounds its quotient by a
   // power of ten once, as the general rule does. Anything else, white space
   // before the number included, is left to the general rule.
   const char* p = text.data();
@@ -100,7 +100,7 @@ float readReal(std::string_view text, std::size_t* used) {
   }
   if (count == 0 || count > 19 || (p != end && (*p | 0x20) == 'e')) return readAnyReal(text, used);
   if (used) *used = static_cast<std::size_t>(p - text.data());
-  return toFloat(extendedFromShortDecimal(significand, static_cast<int>(fraction), negative));
+  return floatFromShortDecimal(significand, static_cast<int>(fraction), negative);
 }
 
 std::int32_t saturatingDifference(std::int32_t a, std::int32_t b) {

@@ -234,6 +234,46 @@ TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
 #endif
 }
 
+TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
+  if (!kX87) GTEST_SKIP() << "the reference is the x87 long double";
+#if LDBL_MANT_DIG == 64
+  // Float midpoints written with 16 to 19 significant digits, the last one
+  // nudged: where a double division alone would round the other way.
+  std::mt19937_64 random(11);
+  long double powers[20] = {1};
+  for (int k = 1; k < 20; ++k) powers[k] = powers[k - 1] * 10;
+  int doubleAloneWrong = 0;
+  for (int i = 0; i < 200000; ++i) {
+    float f = std::ldexp(static_cast<float>(0x800000 + random() % 0x800000),
+                         -static_cast<int>(random() % 60));
+    long double midpoint = f + (static_cast<long double>(std::nextafter(f, 1e30f)) - f) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.25Le", midpoint);  // d.ddd...e±XX
+    int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    int digits = 16 + static_cast<int>(random() % 4);
+    std::uint64_t magnitude = static_cast<std::uint64_t>(text[0] - '0');
+    for (int d = 1; d < digits; ++d)
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[d + 1] - '0');
+    magnitude += random() % 3;
+    magnitude -= 1;
+    int fraction = digits - 1 - exponent;
+    if (fraction < 0 || fraction > 19) continue;
+    bool negative = random() % 2;
+    long double h = static_cast<long double>(magnitude) / powers[fraction];
+    float want = static_cast<float>(negative ? -h : h);
+    ASSERT_TRUE(sameFloat(p::floatFromShortDecimal(magnitude, fraction, negative), want))
+        << magnitude << "e-" << fraction;
+    ASSERT_TRUE(
+        sameFloat(p::toFloat(p::extendedFromShortDecimal(magnitude, fraction, negative)), want));
+    if (magnitude < (std::uint64_t{1} << 53) && fraction <= 19) {
+      double alone = static_cast<double>(magnitude) / static_cast<double>(powers[fraction]);
+      doubleAloneWrong += static_cast<float>(negative ? -alone : alone) != want;
+    }
+  }
+  EXPECT_GT(doubleAloneWrong, 100);
+#endif
+}
+
 TEST(Extended, InvalidOperationsGiveTheNegativeDefaultNaN) {
   p::Extended infinity = p::extendedFromFloat(std::numeric_limits<float>::infinity());
   p::Extended zero = p::extendedFromFloat(0.0f);
