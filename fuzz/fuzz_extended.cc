@@ -74,6 +74,9 @@ void checkDecimal(const std::uint8_t* data, std::size_t size) {
     expectSame(
         p::extendedFromShortDecimal(magnitude, static_cast<int>(fraction.size()), number.negative),
         h);
+    expectSameFloat(
+        p::floatFromShortDecimal(magnitude, static_cast<int>(fraction.size()), number.negative),
+        static_cast<float>(h));
   }
 }
 
