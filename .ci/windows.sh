@@ -60,17 +60,11 @@ wineserver -p >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1
 
 echo "== tests under wine"
-# The golden tables are compared below, where a known difference can be named.
-wine "$build/tests/rating_tests.exe" --gtest_brief=1 \
-  --gtest_filter=-EndToEnd.GoldenCasesGiveTheirExpectedFilesByteForByte
-for target in line_reader report template run; do
+wine "$build/tests/rating_tests.exe" --gtest_brief=1
+for target in line_reader report template run extended; do
   wine "$build/fuzz/replay_$target.exe" "fuzz/corpus/$target"
 done
 
 echo "== golden cases, stops and repeated runs under wine"
-# hostile-numbers: a NaN prints as "-nan" with the Linux C library and as
-# "nan" with Windows's; the decimal formatting of the numbers' own module is
-# to print it the same everywhere.
-KNOWN_DIFFERENCES=${KNOWN_DIFFERENCES-hostile-numbers} \
-  tests/e2e/platform_cases.sh . build/rating wine "$build/rating.exe"
+tests/e2e/platform_cases.sh . build/rating wine "$build/rating.exe"
 echo "windows: all green"

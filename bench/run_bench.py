@@ -69,11 +69,19 @@ def main():
     if not os.path.exists(TIME):
         print("installing the time command", file=sys.stderr)
         subprocess.run(["apt-get", "install", "-y", "-qq", "time"], check=True)
-    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DRATING_TESTS=OFF"],
+    # `make bench BENCH_FLAGS=-DRATING_PORTABLE_EXTENDED=ON` measures the
+    # program's own extended arithmetic where the x87 unit would be used.
+    flags = os.environ.get("BENCH_FLAGS", "").split()
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DRATING_TESTS=OFF",
+                    "-DRATING_PORTABLE_EXTENDED=OFF", "-DRATING_PORTABLE_LINE_SCAN=OFF"] + flags,
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
                    stdout=subprocess.DEVNULL)
     binary = os.path.join(BUILD, "rating")
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
+        path = next((line.split("=", 1)[1].strip() for line in cache
+                     if line.startswith("RATING_EXTENDED_PATH:")), "unknown")
+    print(f"extended arithmetic measured: {path}")
     have_valgrind = shutil.which("valgrind") is not None
     typical_instructions = None
     previous_median = None

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(line_reader report template run)
+[ ${#targets[@]} -gt 0 ] || targets=(line_reader report template run extended)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRATING_FUZZ=ON -DRATING_TESTS=OFF >/dev/null

@@ -204,12 +204,20 @@ ProgramResult runProgram(const std::string& directory, const std::vector<std::st
       ::setrlimit(RLIMIT_AS, &limit);
     }
     std::vector<std::string> words = launcher;
+#ifdef RATING_EMULATOR
+    // A cross-built program runs under the emulator: its command, '|' between words.
+    std::string emulator = RATING_EMULATOR;
+    for (std::size_t start = 0, bar; start <= emulator.size(); start = bar + 1) {
+      bar = std::min(emulator.find('|', start), emulator.size());
+      words.push_back(emulator.substr(start, bar - start));
+    }
+#endif
     words.push_back(RATING_BINARY);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -1,9 +1,8 @@
 #include "output/directives.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "report/numbers.h"
@@ -11,52 +10,92 @@
 namespace rating {
 namespace {
 
-std::int32_t truncated(float value) { return truncateToInt32(static_cast<ExtendedReal>(value)); }
+std::int32_t truncated(float value) { return truncateToInt32(extendedFromFloat(value)); }
 
 DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
 DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
-
-// Writes the decimal digits of `magnitude` to end just before `end`, which
-// must have 20 bytes of the buffer before it; returns where they start.
-// std::to_chars writes forward, so the digits are made in a scratch array
-// and moved as one block of the largest size, a few register moves; the
-// bytes moved before the digits fall in room the caller does not use. A
-// memcpy of just the digits is a library call: with it, the players-1k
-// benchmark took 5,322,636 instructions against 5,269,424 (1.0% more).
-char* writeDigitsBackward(std::uint64_t magnitude, char* end) {
-  constexpr std::size_t kMost = 20;  // digits of the largest 64-bit number
-  char scratch[2 * kMost];
-  char* last = std::to_chars(scratch + kMost, scratch + sizeof scratch, magnitude).ptr;
-  std::memcpy(end - kMost, last - kMost, kMost);
-  return end - (last - (scratch + kMost));
-}
 
 std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
   char* end = std::to_chars(buffer.bytes, buffer.bytes + 16, v).ptr;
   return {buffer.bytes, static_cast<std::size_t>(end - buffer.bytes)};
 }
 
-// "%.1f": the exact binary value rounded to the nearest tenth, ties to even.
+// "%.1f": the exact binary value rounded to the nearest tenth, ties to even,
+// with infinities and NaNs written as the C library writes them.
 std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
-  // value * 10 needs at most 57 significant bits: exact in a long double, so
-  // rounding it to an integer rounds the exact value.
-  ExtendedReal tenths = std::fabs(static_cast<ExtendedReal>(value) * 10);
-  if (tenths < 1e18L) {
-    auto magnitude = static_cast<std::uint64_t>(tenths);                // truncated
-    ExtendedReal rest = tenths - static_cast<ExtendedReal>(magnitude);  // exact
-    if (rest > 0.5L || (rest == 0.5L && magnitude % 2 == 1)) ++magnitude;
-    char* end = buffer.bytes + 32;
-    end[-1] = static_cast<char>('0' + magnitude % 10);
-    end[-2] = '.';
-    char* start = writeDigitsBackward(magnitude / 10, end - 2);
-    if (std::signbit(value)) *--start = '-';
-    return {start, static_cast<std::size_t>(end - start)};
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  bool negative = (bits >> 63) != 0;
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) {
+    std::string_view name =
+        fraction != 0 ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
+    std::memcpy(buffer.bytes, name.data(), name.size());
+    return {buffer.bytes, name.size()};
   }
-  // Huge values, infinities and NaN are rare enough for the C library.
-  int n = std::snprintf(buffer.bytes, sizeof buffer.bytes, "%.1f", value);
-  if (n <= 0) return {};
-  return {buffer.bytes,
-          std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer.bytes - 1)};
+  // |value| * 10 = tenths * 2^exponent exactly: the significand times ten
+  // needs at most 57 bits. Rounding it to a whole number of tenths needs
+  // only shifts.
+  std::uint64_t tenths = (biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52)) * 10;
+  int exponent = (biased == 0 ? 1 : biased) - 1075;
+  constexpr std::uint64_t kLimit = 1000000000000000000u;  // 10^18 tenths
+  bool small = true;
+  if (exponent >= 0) {
+    small = exponent < 7 && (tenths << exponent) < kLimit;
+    tenths <<= small ? exponent : 0;
+  } else if (exponent <= -64) {
+    tenths = 0;  // under a twentieth: rounds to zero
+  } else {
+    int shift = -exponent;
+    std::uint64_t rest = tenths & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    tenths >>= shift;
+    if (rest > half || (rest == half && tenths % 2 == 1)) ++tenths;
+  }
+  char* first = buffer.bytes;
+  char* last = buffer.bytes + sizeof buffer.bytes - 16;
+  char* p = first;
+  if (negative) *p++ = '-';
+  if (!small) {
+    // Only whole numbers get here (2^53 < 10^17): their exact digits, nine
+    // at a time, by division of the significand shifted into 32-bit limbs.
+    // (The library's formatting with a precision would bring in libm, whose
+    // loading costs more than a typical run's table.)
+    std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    std::uint32_t limbs[34] = {};
+    int size = exponent / 32 + 3;
+    std::uint64_t low = significand << (exponent % 32);
+    std::uint64_t high = exponent % 32 == 0 ? 0 : significand >> (64 - exponent % 32);
+    limbs[exponent / 32] = static_cast<std::uint32_t>(low);
+    limbs[exponent / 32 + 1] = static_cast<std::uint32_t>(low >> 32);
+    limbs[exponent / 32 + 2] = static_cast<std::uint32_t>(high);
+    std::uint32_t chunks[40];
+    int count = 0;
+    while (size > 0) {
+      std::uint64_t remainder = 0;
+      for (int i = size - 1; i >= 0; --i) {
+        std::uint64_t t = (remainder << 32) | limbs[i];
+        limbs[i] = static_cast<std::uint32_t>(t / 1000000000u);
+        remainder = t % 1000000000u;
+      }
+      chunks[count++] = static_cast<std::uint32_t>(remainder);
+      while (size > 0 && limbs[size - 1] == 0) --size;
+    }
+    p = std::to_chars(p, last, chunks[--count]).ptr;
+    while (count > 0) {
+      char digits[9];
+      std::uint32_t chunk = chunks[--count];
+      for (int i = 8; i >= 0; --i, chunk /= 10) digits[i] = static_cast<char>('0' + chunk % 10);
+      std::memcpy(p, digits, 9);
+      p += 9;
+    }
+    std::memcpy(p, ".0", 2);
+    return {first, static_cast<std::size_t>(p + 2 - first)};
+  }
+  p = std::to_chars(p, last, tenths / 10).ptr;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + tenths % 10);
+  return {first, static_cast<std::size_t>(p - first)};
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "report/numbers.h"
 
-#include <array>
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
 namespace rating {
 namespace {
 
@@ -16,15 +11,6 @@ const char* skipSpace(const char* p, const char* end) {
   while (p != end && isSpace(*p)) ++p;
   return p;
 }
-
-// Powers of ten that a long double holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr auto kPowersOfTen = [] {
-  std::array<ExtendedReal, kExactPowers + 1> p{};
-  p[0] = 1;
-  for (int i = 1; i <= kExactPowers; ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
 
 }  // namespace
 
@@ -48,44 +34,23 @@ std::int32_t readInteger(std::string_view text) {
 
 namespace {
 
-// The general real rule, for numbers the short form below does not cover.
+// The general real rule: the number's digits and exponent are taken apart
+// here and rounded once, to the nearest ExtendedReal, by extendedFromDecimal.
 float readAnyReal(std::string_view text, std::size_t* used) {
   const char* end = text.data() + text.size();
-  const char* start = skipSpace(text.data(), end);
-  const char* p = start;
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Up to 19 digits are gathered in a 64-bit significand; `scale` is the
-  // decimal exponent of its last digit.
-  std::uint64_t significand = 0;
-  int taken = 0;
-  int scale = 0;
-  bool exact = true;
-  const char* digitsStart = p;
-  for (; p != end && isDigit(*p); ++p) {
-    if (taken < 19) {
-      significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
-      taken += significand != 0;
-    } else {
-      ++scale;
-      exact = false;
-    }
-  }
-  std::size_t digits = static_cast<std::size_t>(p - digitsStart);
+  const char* p = skipSpace(text.data(), end);
+  DecimalText number;
+  if (p != end && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
+  const char* integerStart = p;
+  while (p != end && isDigit(*p)) ++p;
+  number.integerDigits = std::string_view(integerStart, static_cast<std::size_t>(p - integerStart));
   if (p != end && *p == '.') {
-    const char* fraction = ++p;
-    for (; p != end && isDigit(*p); ++p) {
-      if (taken < 19) {
-        significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
-        taken += significand != 0;
-        --scale;
-      } else {
-        exact = false;
-      }
-    }
-    digits += static_cast<std::size_t>(p - fraction);
+    const char* fractionStart = ++p;
+    while (p != end && isDigit(*p)) ++p;
+    number.fractionDigits =
+        std::string_view(fractionStart, static_cast<std::size_t>(p - fractionStart));
   }
-  if (digits == 0) {
+  if (number.integerDigits.empty() && number.fractionDigits.empty()) {
     if (used) *used = 0;
     return 0.0f;
   }
@@ -94,29 +59,18 @@ float readAnyReal(std::string_view text, std::size_t* used) {
     bool negativeExponent = false;
     if (q != end && (*q == '+' || *q == '-')) negativeExponent = *q++ == '-';
     if (q != end && isDigit(*q)) {
-      int exponent = 0;
+      // Beyond a million the exponent alone puts any line's number out of
+      // the float range; larger ones are held there.
+      std::int64_t exponent = 0;
       for (; q != end && isDigit(*q); ++q) {
-        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
+        if (exponent < 1000000) exponent = exponent * 10 + (*q - '0');
       }
-      scale += negativeExponent ? -exponent : exponent;
+      number.exponent = negativeExponent ? -exponent : exponent;
       p = q;
     }
   }
   if (used) *used = static_cast<std::size_t>(p - text.data());
-  // Fast path: an exact significand and an exact power of ten. One
-  // multiplication or division rounds the exact result once, to the nearest
-  // long double, as a full conversion does.
-  if (exact && scale >= -kExactPowers && scale <= kExactPowers) {
-    ExtendedReal value = static_cast<ExtendedReal>(significand);
-    value = scale < 0 ? value / kPowersOfTen[static_cast<std::size_t>(-scale)]
-                      : value * kPowersOfTen[static_cast<std::size_t>(scale)];
-    return static_cast<float>(negative ? -value : value);
-  }
-  // Otherwise the C library converts the prefix, correctly rounded to the
-  // nearest long double (infinity beyond its range). The program never
-  // leaves the "C" locale, so the full stop is the decimal point there too.
-  std::string number(start, p);
-  return static_cast<float>(std::strtold(number.c_str(), nullptr));
+  return toFloat(extendedFromDecimal(number));
 }
 
 }  // namespace
@@ -124,8 +78,8 @@ float readAnyReal(std::string_view text, std::size_t* used) {
 float readReal(std::string_view text, std::size_t* used) {
   // The short form of every report value: a sign, at most 19 digits with an
   // optional full stop among them, and no exponent. Its digits make an exact
-  // 64-bit significand, and one division by an exact power of ten rounds the
-  // exact value once, as the general rule does. Anything else, white space
+  // 64-bit significand, and floatFromShortDecimal rounds its quotient by a
+  // power of ten once, as the general rule does. Anything else, white space
   // before the number included, is left to the general rule.
   const char* p = text.data();
   const char* end = p + text.size();
@@ -146,16 +100,7 @@ float readReal(std::string_view text, std::size_t* used) {
   }
   if (count == 0 || count > 19 || (p != end && (*p | 0x20) == 'e')) return readAnyReal(text, used);
   if (used) *used = static_cast<std::size_t>(p - text.data());
-  ExtendedReal value =
-      static_cast<ExtendedReal>(significand) / kPowersOfTen[static_cast<std::size_t>(fraction)];
-  return static_cast<float>(negative ? -value : value);
-}
-
-std::int32_t truncateToInt32(ExtendedReal value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0L) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0L) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
+  return floatFromShortDecimal(significand, static_cast<int>(fraction), negative);
 }
 
 std::int32_t saturatingDifference(std::int32_t a, std::int32_t b) {

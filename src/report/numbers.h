@@ -1,8 +1,8 @@
 // How numbers are read from report text, and how reals become integers.
 //
 // Reals are held as 32-bit floats; arithmetic on them is done in ExtendedReal,
-// the x87 80-bit format with a 64-bit significand. A build where long double
-// is anything else fails, because it would print other numbers.
+// the program's own format with a 64-bit significand (report/extended.h), so
+// every build prints the same numbers.
 #ifndef RATING_REPORT_NUMBERS_H_
 #define RATING_REPORT_NUMBERS_H_
 
@@ -10,11 +10,11 @@
 #include <limits>
 #include <string_view>
 
+#include "report/extended.h"
+
 namespace rating {
 
-using ExtendedReal = long double;
-static_assert(std::numeric_limits<ExtendedReal>::digits == 64,
-              "long double must be the x87 80-bit format with a 64-bit significand");
+using ExtendedReal = Extended;
 static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE 754 binary32");
 
 // The integer rule: leading white space is skipped, then an optional sign and
@@ -26,14 +26,12 @@ std::int32_t readInteger(std::string_view text);
 // forms a decimal number is taken: an optional sign, digits with at most one
 // full stop among them, and an optional exponent (e or E, an optional sign, at
 // least one digit). The decimal point is always the full stop. The prefix is
-// rounded to the nearest ExtendedReal and that to the nearest float; a value
-// beyond the float range becomes an infinity. Text that does not begin a
+// rounded once to the nearest ExtendedReal and that to the nearest float; a
+// value beyond the float range becomes an infinity. Any number of digits and
+// any exponent are read, in time linear in the text's length. Text that does not begin a
 // number gives 0. When `used` is given, it receives the number of bytes read,
 // white space included.
 float readReal(std::string_view text, std::size_t* used = nullptr);
-
-// Truncates toward zero and saturates at the 32-bit signed limits; NaN gives 0.
-std::int32_t truncateToInt32(ExtendedReal value);
 
 // a - b, saturated at the 32-bit signed limits.
 std::int32_t saturatingDifference(std::int32_t a, std::int32_t b);

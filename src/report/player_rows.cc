@@ -107,20 +107,20 @@ std::string_view keepName(NameBlock& block, std::string_view name) {
 }
 
 ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
-  ExtendedReal sum = static_cast<ExtendedReal>(record.column1) + record.column2;
-  sum = sum + record.column3;
-  return sum + record.column4;
+  ExtendedReal sum = extendedFromFloat(record.column1) + extendedFromFloat(record.column2);
+  sum = sum + extendedFromFloat(record.column3);
+  return sum + extendedFromFloat(record.column4);
 }
 
 void computeDerivedValues(PlayerRecord& record) {
   // The order of the operations is part of the result: each step is rounded
   // to the 64-bit significand, and only the stored fields to float.
-  ExtendedReal column6Part = static_cast<ExtendedReal>(record.column6) * 0.75L;
-  ExtendedReal column5Part = static_cast<ExtendedReal>(record.column5) * 0.25L;
-  record.weighted = static_cast<float>(column6Part + column5Part);
+  ExtendedReal column6Part = timesThreeQuarters(extendedFromFloat(record.column6));
+  ExtendedReal column5Part = timesQuarter(extendedFromFloat(record.column5));
+  record.weighted = toFloat(column6Part + column5Part);
 
-  ExtendedReal product = sumOfColumns1To4(record) * static_cast<ExtendedReal>(record.weighted);
-  record.rating = static_cast<float>(product * 0.25L);
+  ExtendedReal product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
+  record.rating = toFloat(timesQuarter(product));
 }
 
 }  // namespace rating

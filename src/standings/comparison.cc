@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "io/port.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"
 
@@ -18,7 +19,7 @@ std::int32_t placeOf(std::size_t index) {
 }
 
 std::int32_t change(float now, float before) {
-  return truncateToInt32(static_cast<ExtendedReal>(now) - static_cast<ExtendedReal>(before));
+  return truncateToInt32(extendedFromFloat(now) - extendedFromFloat(before));
 }
 
 PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
@@ -29,8 +30,8 @@ PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
   v.column7Change = saturatingDifference(now.column7, before.column7);
   v.newColumnSum = columnSum(now);
   v.oldColumnSum = columnSum(before);
-  v.absColumnSumChange = static_cast<double>(std::fabs(static_cast<ExtendedReal>(v.newColumnSum) -
-                                                       static_cast<ExtendedReal>(v.oldColumnSum)));
+  v.absColumnSumChange =
+      toDouble(absolute(extendedFromFloat(v.newColumnSum) - extendedFromFloat(v.oldColumnSum)));
   return v;
 }
 
@@ -62,7 +63,7 @@ PlayerComparison departed(const PlayerRecord& before, std::size_t oldRank, std::
 
 }  // namespace
 
-float columnSum(const PlayerRecord& record) { return static_cast<float>(sumOfColumns1To4(record)); }
+float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
 
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
                        const std::vector<PlayerRecord>& oldPlayers) {
@@ -130,8 +131,8 @@ StandingsTable compareStandings(const TurnReport& newReport, const TurnReport& o
     if (i + kAhead < newCount && partner[i + kAhead] >= 0) {
       const char* ahead =
           reinterpret_cast<const char*>(&oldPlayers[static_cast<std::size_t>(partner[i + kAhead])]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
+      RATING_PREFETCH(ahead);
+      RATING_PREFETCH(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
     }
     if (partner[i] >= 0) {
       table.pairValues[i] =

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "io/port.h"
+
 namespace rating {
 
 // Mixes eight bytes at a time: names are short, and lookups are a large part
@@ -80,7 +82,7 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
   for (std::size_t i = 0; i < players.size(); ++i) hashes[i] = hashName(players[i].name);
   constexpr std::size_t kAhead = 16;  // slots are fetched this many records early
   for (std::size_t i = 0; i < players.size(); ++i) {
-    if (i + kAhead < players.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kAhead < players.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
@@ -143,10 +145,10 @@ std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
   std::vector<std::uint64_t> hashes(queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i) hashes[i] = hashName(queries[i].name);
   for (std::size_t i = 0; i < queries.size(); ++i) {
-    if (i + kAhead < queries.size()) __builtin_prefetch(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kAhead < queries.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
     if (i + kAhead / 2 < queries.size()) {
       std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
-      if (entry != 0) __builtin_prefetch(&players[(entry & 0xFFFFFFFFu) - 1]);
+      if (entry != 0) RATING_PREFETCH(&players[(entry & 0xFFFFFFFFu) - 1]);
     }
     std::int64_t record = findHashed(index, queries[i].name, hashes[i]);
     if (record == -2) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -85,9 +86,12 @@ TEST(Numbers, RealRuleRoundsTwiceThroughExtendedPrecision) {
 }
 
 TEST(Numbers, ShortAndLongDecimalsRoundAsTheCLibrary) {
-  // The rule's definition: the nearest long double, then the nearest float.
-  // Random decimals of 1 to 22 digits cross from the one-pass form (up to
-  // 19 digits) to the general conversion.
+  // The rule's definition: the nearest x87 long double, then the nearest
+  // float. Random decimals of 1 to 22 digits cross from the one-pass form (up
+  // to 19 digits) to the general conversion.
+#if LDBL_MANT_DIG != 64
+  GTEST_SKIP() << "the reference is the x87 long double";
+#endif
   std::mt19937 random(8);
   for (int i = 0; i < 20000; ++i) {
     std::string text = random() % 2 ? "-" : "";
@@ -101,23 +105,41 @@ TEST(Numbers, ShortAndLongDecimalsRoundAsTheCLibrary) {
   }
 }
 
+// An extended value from decimal text: a sign, digits, a full stop, digits.
+ExtendedReal decimal(std::string_view text) {
+  DecimalText number;
+  if (text.front() == '-') {
+    number.negative = true;
+    text.remove_prefix(1);
+  }
+  std::size_t point = text.find('.');
+  number.integerDigits = text.substr(0, point);
+  if (point != std::string_view::npos) number.fractionDigits = text.substr(point + 1);
+  return extendedFromDecimal(number);
+}
+
 TEST(Numbers, TruncationSaturatesAndMapsNaNToZero) {
+  const ExtendedReal infinity = extendedFromFloat(std::numeric_limits<float>::infinity());
   struct Case {
     ExtendedReal value;
     std::int32_t want;
   } cases[] = {
-      {-40.725L, -40},
-      {-50.3L, -50},
-      {0.999L, 0},
-      {2147483647.9L, kMax},
-      {1e30L, kMax},
-      {-2147483648.5L, kMin},
-      {-1e30L, kMin},
-      {std::numeric_limits<ExtendedReal>::infinity(), kMax},
-      {std::numeric_limits<ExtendedReal>::quiet_NaN(), 0},
+      {decimal("-40.725"), -40},
+      {decimal("-50.3"), -50},
+      {decimal("0.999"), 0},
+      {decimal("-0.999"), 0},
+      {decimal("2147483646.9"), kMax - 1},
+      {decimal("2147483647.9"), kMax},
+      {decimal("1000000000000000000000000000000"), kMax},
+      {decimal("-2147483647.99"), kMin + 1},
+      {decimal("-2147483648.5"), kMin},
+      {decimal("-1000000000000000000000000000000"), kMin},
+      {infinity, kMax},
+      {negate(infinity), kMin},
+      {infinity - infinity, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
+    SCOPED_TRACE(toDouble(c.value));
     EXPECT_EQ(truncateToInt32(c.value), c.want);
   }
   EXPECT_EQ(saturatingDifference(0, kMin), kMax);
