@@ -371,6 +371,9 @@ TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 #endif
+#ifdef RATING_EMULATOR
+  GTEST_SKIP() << "the limit would hold the emulator, not the program";
+#endif
   std::vector<std::string> rows;
   for (int i = 0; i < 400000; ++i) rows.push_back("P" + std::to_string(i) + " 1 1 1 1 1 1 1");
   test::TempDir dir;
