@@ -24,13 +24,13 @@ GEN = os.path.join(ROOT, "bench", "gen_workload.py")
 
 # name, generator arguments, runs, target kind, target value
 WORKLOADS = [
-    ("typical", ["--players", "12", "--filler", "2000"], 9, "instructions", 1.5e6),
+    ("typical", ["--players", "12", "--filler", "2000"], 9, "instructions", 1.2e6),
     ("players-1k", ["--players", "1000"], 9, "instructions-vs-typical", 2.0),
     ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 7, "cat-ratio", 100),
     ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 5, "cat-ratio-memory", 100),
     ("names-200k", ["--players", "200000"], 5, "cat-ratio", 100),
     ("colliding-200k", ["--players", "200000", "--colliding"], 5, "time-vs-previous", 3),
-    ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 3),
+    ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 2.5),
     ("claims-2g", ["--players", "3", "--claim", "2000000000"], 9, "memory", 10),
 ]
 
@@ -122,7 +122,7 @@ def main():
             goal = f"under {target:.0f}x typical instructions"
         elif kind == "cat-ratio":
             met = ratio < target
-            goal = f"within {target:.0f}x cat"
+            goal = f"within {target:g}x cat"
         elif kind == "time-vs-previous":
             met = median < target * previous_median
             goal = f"within {target:.0f}x the time of the line above"

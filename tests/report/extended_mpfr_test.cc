@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "report/decimal_text_helpers.h"
 #include "report/extended.h"
 #include "report/numbers.h"
 
@@ -18,26 +19,7 @@ namespace {
 
 namespace p = portable;
 
-// Splits text of the real rule's form (no white space, at least one digit).
-DecimalText splitDecimal(const std::string& text) {
-  DecimalText number;
-  std::string_view rest = text;
-  if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
-    number.negative = rest[0] == '-';
-    rest.remove_prefix(1);
-  }
-  std::size_t end = rest.find_first_not_of("0123456789");
-  number.integerDigits = rest.substr(0, end);
-  rest.remove_prefix(number.integerDigits.size());
-  if (!rest.empty() && rest[0] == '.') {
-    rest.remove_prefix(1);
-    end = rest.find_first_not_of("0123456789");
-    number.fractionDigits = rest.substr(0, end);
-    rest.remove_prefix(number.fractionDigits.size());
-  }
-  if (!rest.empty()) number.exponent = std::stoll(std::string(rest.substr(1)));
-  return number;
-}
+using test::splitDecimal;
 
 struct Reference {
   float value;

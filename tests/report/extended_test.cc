@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "report/decimal_text_helpers.h"
 #include "report/numbers.h"
 
 namespace rating {
@@ -173,26 +174,7 @@ TEST(Extended, FloatMidpointsRoundTwiceAsTheX87UnitDoes) {
   return text;
 }
 
-// Splits text of the real rule's form (no white space, at least one digit).
-DecimalText splitDecimal(const std::string& text) {
-  DecimalText number;
-  std::string_view rest = text;
-  if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
-    number.negative = rest[0] == '-';
-    rest.remove_prefix(1);
-  }
-  std::size_t end = rest.find_first_not_of("0123456789");
-  number.integerDigits = rest.substr(0, end);
-  rest.remove_prefix(number.integerDigits.size());
-  if (!rest.empty() && rest[0] == '.') {
-    rest.remove_prefix(1);
-    end = rest.find_first_not_of("0123456789");
-    number.fractionDigits = rest.substr(0, end);
-    rest.remove_prefix(number.fractionDigits.size());
-  }
-  if (!rest.empty()) number.exponent = std::atoll(std::string(rest.substr(1)).c_str());
-  return number;
-}
+using test::splitDecimal;
 
 TEST(Extended, DecimalInputMatchesStrtoldThenFloat) {
   if (!kX87) GTEST_SKIP() << "the reference is the x87 long double";
