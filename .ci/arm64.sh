@@ -46,7 +46,7 @@ for target in extended report run; do
   (cd build-fuzz-portable && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 \
     -timeout=10 -rss_limit_mb=2048 "corpus-$target" "../fuzz/corpus/$target" 2>&1 |
     grep -E "^(==[0-9]+==|SUMMARY)|ERROR|Done " || true)
-  if ls build-fuzz-portable/crash-* build-fuzz-portable/timeout-* >/dev/null 2>&1; then
+  if [ -n "$(find build-fuzz-portable -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \))" ]; then
     echo "fuzz_$target found a failing input"; exit 1
   fi
 done

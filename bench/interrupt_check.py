@@ -2,7 +2,9 @@
 """Interrupts runs on a 2 x 1,000,000-player pair at random moments.
 
 Each trial runs the program beside an old rating.txt, sends SIGINT, SIGTERM or
-SIGKILL after a random delay in the later half of a whole run, where the table is written, and then
+SIGKILL after a random delay from under half to one and a half times the length of a
+whole run (most of a run is reading, the writing comes at its end; a run that
+was slower than measured may still be writing after a whole length), and then
 checks the folder: rating.txt must be the old table or the new one, whole,
 and nothing else may be there but the inputs. After SIGKILL the one thing
 that may be left is a complete new table under a temporary name, and only
@@ -63,8 +65,8 @@ def main():
             folder = scratch_folder(parent)
             process = subprocess.Popen([binary, "new.rep", "old.rep"], cwd=folder,
                                        stdout=subprocess.DEVNULL)
-            # Most of a run is reading; the later half of it holds the writing.
-            time.sleep(rng.uniform(0.5, 1.05) * length)
+            # Most of a run is reading; the writing comes at its end.
+            time.sleep(rng.uniform(0.4, 1.6) * length)
             process.send_signal(sig)
             process.wait()
             with open(os.path.join(folder, "rating.txt"), "rb") as f:

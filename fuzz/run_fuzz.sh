@@ -24,8 +24,11 @@ for target in "${targets[@]}"; do
         2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)|ERROR|Done "); then
     :
   fi
-  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
-    echo "fuzz_$target found a failing input:"; ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* 2>/dev/null
+  # Any one kind of these files is a failure (ls of all three patterns would
+  # fail, and so say nothing, whenever one of them matches no file).
+  found=$(find build-fuzz -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \))
+  if [ -n "$found" ]; then
+    echo "fuzz_$target found a failing input:"; echo "$found"
     status=1
   fi
 done

@@ -44,7 +44,7 @@ char* putBlanks(char* p, std::size_t n) {
 char* putText(char* p, std::string_view text, bool padded) {
   if (padded && text.size() <= kBlock) {
     std::memcpy(p, text.data(), kBlock);
-  } else {
+  } else if (!text.empty()) {  // an empty text may point nowhere
     std::memcpy(p, text.data(), text.size());
   }
   return p + text.size();

@@ -94,7 +94,7 @@ std::string_view keepName(NameBlock& block, std::string_view name) {
   // Chunks are large enough for thousands of names; a longer name than a
   // chunk holds gets a chunk of its own.
   constexpr std::size_t kChunkSize = 64 * 1024;
-  if (name.empty()) return {};
+  if (name.empty()) return std::string_view("", 0);  // empty, but pointing somewhere
   if (block.chunks.empty() || kChunkSize - block.used < name.size()) {
     block.chunks.push_back(std::make_unique_for_overwrite<char[]>(
         name.size() > kChunkSize ? name.size() : kChunkSize));
