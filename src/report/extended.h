@@ -18,11 +18,11 @@
 // Where the compiler's own extended type is this format (LDBL_MANT_DIG is
 // 64) the processor does the arithmetic: Extended then wraps that type (the
 // fast path below), and only the decimal input goes through the program's
-// own code. Windows
-// is left out, since its x87 unit may start at 53-bit precision, and the
-// CMake option RATING_PORTABLE_EXTENDED forces the program's own arithmetic
-// everywhere. Both are always built: rating::portable holds the program's
-// own arithmetic whichever rating::Extended is.
+// own code. Windows is left out, since its x87 unit may start at 53-bit
+// precision, and the CMake option RATING_PORTABLE_EXTENDED forces the
+// program's own arithmetic everywhere. Both are always built:
+// rating::portable holds the program's own arithmetic whichever
+// rating::Extended is.
 #ifndef RATING_REPORT_EXTENDED_H_
 #define RATING_REPORT_EXTENDED_H_
 
