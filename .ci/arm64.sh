@@ -11,18 +11,14 @@
 # Installs what it needs when missing. Takes about two minutes on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 seconds=${1:-20}
 
 packages=()
 command -v qemu-aarch64 >/dev/null || packages+=(qemu-user)
 command -v aarch64-linux-gnu-g++ >/dev/null || packages+=(g++-aarch64-linux-gnu)
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
-if [ ${#packages[@]} -gt 0 ]; then
-  echo "installing: ${packages[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${packages[@]}"
-fi
+install_missing "${packages[@]}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== ARM64 cross build, tests under qemu-aarch64"

@@ -4,34 +4,24 @@
 # too: a GoogleTest built for libstdc++ does not link with libc++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 
 packages=()
 command -v clang++-16 >/dev/null || packages+=(clang-16)
 [ -d /usr/lib/llvm-16/include/c++/v1 ] || packages+=(libc++-16-dev libc++abi-16-dev)
 [ -d /usr/src/googletest ] || packages+=(googletest)
-if [ ${#packages[@]} -gt 0 ]; then
-  echo "installing: ${packages[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${packages[@]}"
-fi
+install_missing "${packages[@]}"
 jobs=${JOBS:-2}
 build=build-libcxx
 export CC=clang-16 CXX=clang++-16
 flags=(-DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++)
 
-gtest=$PWD/$build/googletest
-if [ ! -f "$gtest/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  echo "== GoogleTest with libc++"
-  cmake -S /usr/src/googletest -B "$gtest/build" "${flags[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest/prefix" >/dev/null
-  cmake --build "$gtest/build" -j "$jobs" >/dev/null
-  cmake --install "$gtest/build" >/dev/null
-fi
+echo "== GoogleTest with libc++"
+gtest_dir=$(build_googletest "$PWD/$build/googletest" "${flags[@]}")
 
 echo "== clang and libc++"
 cmake -S . -B "$build" "${flags[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATING_WERROR=ON \
-  -DGTest_DIR="$gtest/prefix/lib/cmake/GTest" >/dev/null
+  -DGTest_DIR="$gtest_dir" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 # The program must really be on libc++, and no GCC-only flag may reach the link.
 ldd "$build/rating" | grep -q "libc++" || { echo "rating is not linked with libc++" >&2; exit 1; }

@@ -4,17 +4,13 @@
 # temporary root and runs the installed program on an example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 
 packages=()
 command -v dpkg-deb >/dev/null || packages+=(dpkg)
 command -v unzip >/dev/null || packages+=(unzip)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || packages+=(g++-mingw-w64-x86-64)
-if [ ${#packages[@]} -gt 0 ]; then
-  echo "installing: ${packages[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${packages[@]}"
-fi
+install_missing "${packages[@]}"
 jobs=${JOBS:-2}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/rating-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

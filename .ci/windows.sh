@@ -5,37 +5,26 @@
 # with the Linux build of the same sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 
 packages=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || packages+=(g++-mingw-w64-x86-64)
 command -v wine >/dev/null || packages+=(wine wine64)
 [ -d /usr/src/googletest ] || packages+=(googletest)
 command -v cmake >/dev/null || packages+=(cmake)
-if [ ${#packages[@]} -gt 0 ]; then
-  echo "installing: ${packages[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${packages[@]}"
-fi
+install_missing "${packages[@]}"
 
 jobs=${JOBS:-2}
 toolchain=$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake
 build=build-win
 
-# GoogleTest for the target, built once from the system's sources.
-gtest=$PWD/$build/googletest
-if [ ! -f "$gtest/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  echo "== GoogleTest for Windows"
-  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
-    -DCMAKE_INSTALL_PREFIX="$gtest/prefix" >/dev/null
-  cmake --build "$gtest/build" -j "$jobs" >/dev/null
-  cmake --install "$gtest/build" >/dev/null
-fi
+echo "== GoogleTest for Windows"
+gtest_dir=$(build_googletest "$PWD/$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -Dgtest_disable_pthreads=ON)
 
 echo "== Windows build"
 cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRATING_WERROR=ON -DGTest_DIR="$gtest/prefix/lib/cmake/GTest" >/dev/null
+  -DRATING_WERROR=ON -DGTest_DIR="$gtest_dir" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 # Self-contained: no DLL beyond those of Windows itself.
 if x86_64-w64-mingw32-objdump -p "$build/rating.exe" | grep -i "DLL Name" |

@@ -61,24 +61,48 @@ void closeInputFile(InputFile& file) {
 
 OutputFile::~OutputFile() { abandonOutputFile(*this); }
 
+namespace {
+
+// Written once this much has been collected: few system calls, bounded memory.
+constexpr std::size_t kWriteBlockSize = 256 * 1024;
+
+void flushBuffer(OutputFile& out) {
+  if (out.buffer.empty()) return;
+  if (!out.failed && !platform::writeBytes(out.fd, out.buffer.data(), out.buffer.size())) {
+    out.failed = true;
+  }
+  out.buffer.clear();
+}
+
+}  // namespace
+
 OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFile& out,
                             NewFileKind kind) {
   abandonOutputFile(out);
-  if (!files.memory) return platform::openOutputFile(path, out, kind);
-  out.targetPath = path;
+  out.targetPath.clear();
   out.buffer.clear();
+  out.unnamed = false;
   out.failed = false;
-  out.memory = files.memory;
-  return OutputStatus::ok;
+  if (files.memory) {
+    out.targetPath = path;
+    out.memory = files.memory;
+    return OutputStatus::ok;
+  }
+  OutputStatus status = platform::openOutputFile(path, out, kind);
+  if (status == OutputStatus::ok) out.buffer.reserve(kWriteBlockSize);
+  return status;
 }
 
 void writeOutput(OutputFile& out, std::string_view bytes) {
-  if (!out.memory) return platform::writeOutput(out, bytes);
   out.buffer.append(bytes);
+  if (!out.memory && out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
 }
 
 OutputStatus commitOutputFile(OutputFile& out) {
-  if (!out.memory) return platform::commitOutputFile(out);
+  if (!out.memory) {
+    flushBuffer(out);
+    return platform::commitOutputFile(out);
+  }
   (*out.memory)[out.targetPath] = std::move(out.buffer);
   out.buffer.clear();
   out.memory = nullptr;

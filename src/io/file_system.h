@@ -136,9 +136,9 @@ namespace platform {
 bool openInputFile(const char* path, InputFile& file);
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 void closeInputFile(InputFile& file);
-OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind);
-void writeOutput(OutputFile& out, std::string_view bytes);
-OutputStatus commitOutputFile(OutputFile& out);
+OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind);  // `out` reset
+bool writeBytes(int fd, const char* data, std::size_t size);  // all of them, or false
+OutputStatus commitOutputFile(OutputFile& out);               // every byte already written
 void abandonOutputFile(OutputFile& out);
 }  // namespace platform
 

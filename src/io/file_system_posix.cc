@@ -29,9 +29,6 @@
 namespace rating {
 namespace {
 
-// Written once this much has been collected: few system calls, bounded memory.
-constexpr std::size_t kWriteBlockSize = 256 * 1024;
-
 // The new file's name while it has one, whatever the target is called: a
 // target with a long name must not make it longer than a name may be.
 constexpr char kTempPrefix[] = ".rating.txt.";
@@ -148,25 +145,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void flushBuffer(OutputFile& out) {
-  if (out.buffer.empty()) return;
-  if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
-  out.buffer.clear();
-}
-
 // Six characters that make a new name each time they are asked for.
 std::string uniqueSuffix() {
   static unsigned long counter = 0;
@@ -222,14 +200,6 @@ void syncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
-void reset(OutputFile& out) {
-  platform::abandonOutputFile(out);
-  out.targetPath.clear();
-  out.buffer.clear();
-  out.unnamed = false;
-  out.failed = false;
-}
-
 }  // namespace
 
 void preparePlatform() {
@@ -241,6 +211,19 @@ void preparePlatform() {
 bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 namespace platform {
+
+bool writeBytes(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 bool openInputFile(const char* path, InputFile& file) {
   int fd;
@@ -267,7 +250,6 @@ std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
 void closeInputFile(InputFile& file) { ::close(file.fd); }
 
 OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind) {
-  reset(out);
   std::optional<std::string> target = resolveTarget(path);
   if (!target) return OutputStatus::cannotOpen;
   out.targetPath = *target;
@@ -325,17 +307,10 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind)
     platform::abandonOutputFile(out);
     return OutputStatus::cannotOpen;
   }
-  out.buffer.reserve(kWriteBlockSize);
   return OutputStatus::ok;
 }
 
-void writeOutput(OutputFile& out, std::string_view bytes) {
-  out.buffer.append(bytes);
-  if (out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
-}
-
 OutputStatus commitOutputFile(OutputFile& out) {
-  flushBuffer(out);
   bool ok = !out.failed && ::fsync(out.fd) == 0;
   std::string directory = directoryOf(out.targetPath);
   // From naming the file to renaming it the clean-up signals wait, so that

@@ -26,9 +26,6 @@
 namespace rating {
 namespace {
 
-// Written once this much has been collected: few system calls, bounded memory.
-constexpr std::size_t kWriteBlockSize = 256 * 1024;
-
 // The name in the ANSI code page, as the command line gave it, widened; empty
 // when it cannot be converted.
 std::wstring widen(const std::string& name) {
@@ -65,23 +62,6 @@ void setPendingFile(const std::wstring& path) {
 
 void clearPendingFile() { havePendingFile.store(false); }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    unsigned chunk = size < (1u << 30) ? static_cast<unsigned>(size) : (1u << 30);
-    int n = ::_write(fd, data, chunk);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void flushBuffer(OutputFile& out) {
-  if (out.buffer.empty()) return;
-  if (!out.failed && !writeAll(out.fd, out.buffer.data(), out.buffer.size())) out.failed = true;
-  out.buffer.clear();
-}
-
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) return {};
@@ -113,6 +93,17 @@ bool isColourTerminal(std::FILE* stream) {
 
 namespace platform {
 
+bool writeBytes(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    unsigned chunk = size < (1u << 30) ? static_cast<unsigned>(size) : (1u << 30);
+    int n = ::_write(fd, data, chunk);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool openInputFile(const char* path, InputFile& file) {
   std::wstring wide = widen(path);
   if (wide.empty()) return false;
@@ -139,10 +130,7 @@ void closeInputFile(InputFile& file) { ::_close(file.fd); }
 // Windows has no unnamed files: the new file is named from the start, and
 // the console control handler removes it when the run is interrupted.
 OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
-  platform::abandonOutputFile(out);
   out.targetPath = path;
-  out.buffer.clear();
-  out.failed = false;
   std::wstring target = widen(out.targetPath);
   if (target.empty()) return OutputStatus::cannotOpen;
 
@@ -186,17 +174,10 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
     return OutputStatus::cannotOpen;
   }
   out.fd = fd;
-  out.buffer.reserve(kWriteBlockSize);
   return OutputStatus::ok;
 }
 
-void writeOutput(OutputFile& out, std::string_view bytes) {
-  out.buffer.append(bytes);
-  if (out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
-}
-
 OutputStatus commitOutputFile(OutputFile& out) {
-  flushBuffer(out);
   HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(out.fd));
   bool ok = !out.failed && ::FlushFileBuffers(handle) != 0;
   ok = (::_close(out.fd) == 0) && ok;
