@@ -1,12 +1,12 @@
 #include "report/player_rows.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "io/line_reader.h"
+#include "port/byte_scan.h"
 #include "report/numbers.h"
 
 namespace rating {
@@ -14,28 +14,11 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = kEachByte * 0x80;
-
-std::uint64_t loadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The high bit of each byte of x that is not zero.
-std::uint64_t nonZeroBytes(std::uint64_t x) {
-  return (((x & (kEachByte * 0x7F)) + kEachByte * 0x7F) | x) & kHighBits;
-}
-
 // The first blank at or after p; there must be one within reach.
 const char* findBlank(const char* p) {
   for (;; p += 8) {
-    std::uint64_t word = loadWord(p);
-    std::uint64_t blank =
-        ~(nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'))) &
-        kHighBits;
-    if (blank) return p + (std::countr_zero(blank) >> 3);
+    std::uint64_t blank = port::bytesEqualToEither(port::loadWord(p), ' ', '\t');
+    if (blank) return p + port::firstMarkedByte(blank);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "io/port.h"
+#include "port/hints.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"
 #include "standings/ranking.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "io/port.h"
+#include "port/hints.h"
 
 namespace rating {
 
