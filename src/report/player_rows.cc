@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "extended/extended.h"
 #include "io/line_reader.h"
 #include "port/byte_scan.h"
 #include "report/numbers.h"
@@ -89,8 +90,8 @@ std::string_view keepName(NameBlock& block, std::string_view name) {
   return {copy, name.size()};
 }
 
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
-  ExtendedReal sum = extendedFromFloat(record.column1) + extendedFromFloat(record.column2);
+Extended sumOfColumns1To4(const PlayerRecord& record) {
+  Extended sum = extendedFromFloat(record.column1) + extendedFromFloat(record.column2);
   sum = sum + extendedFromFloat(record.column3);
   return sum + extendedFromFloat(record.column4);
 }
@@ -98,11 +99,11 @@ ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
 void computeDerivedValues(PlayerRecord& record) {
   // The order of the operations is part of the result: each step is rounded
   // to the 64-bit significand, and only the stored fields to float.
-  ExtendedReal column6Part = timesThreeQuarters(extendedFromFloat(record.column6));
-  ExtendedReal column5Part = timesQuarter(extendedFromFloat(record.column5));
+  Extended column6Part = timesThreeQuarters(extendedFromFloat(record.column6));
+  Extended column5Part = timesQuarter(extendedFromFloat(record.column5));
   record.weighted = toFloat(column6Part + column5Part);
 
-  ExtendedReal product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
+  Extended product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
   record.rating = toFloat(timesQuarter(product));
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/numbers.h"
+#include "extended/extended.h"
 
 namespace rating {
 
@@ -43,7 +43,7 @@ PlayerRecord parsePlayerRow(std::string_view row);
 
 // column1 + column2 + column3 + column4, added in this order at extended
 // precision, unrounded.
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record);
+Extended sumOfColumns1To4(const PlayerRecord& record);
 
 // Sets weighted = column6 * 0.75 + column5 * 0.25, then
 // rating = (column1 + column2 + column3 + column4) * weighted * 0.25, with

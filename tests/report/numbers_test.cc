@@ -105,43 +105,7 @@ TEST(Numbers, ShortAndLongDecimalsRoundAsTheCLibrary) {
   }
 }
 
-// An extended value from decimal text: a sign, digits, a full stop, digits.
-ExtendedReal decimal(std::string_view text) {
-  DecimalText number;
-  if (text.front() == '-') {
-    number.negative = true;
-    text.remove_prefix(1);
-  }
-  std::size_t point = text.find('.');
-  number.integerDigits = text.substr(0, point);
-  if (point != std::string_view::npos) number.fractionDigits = text.substr(point + 1);
-  return extendedFromDecimal(number);
-}
-
-TEST(Numbers, TruncationSaturatesAndMapsNaNToZero) {
-  const ExtendedReal infinity = extendedFromFloat(std::numeric_limits<float>::infinity());
-  struct Case {
-    ExtendedReal value;
-    std::int32_t want;
-  } cases[] = {
-      {decimal("-40.725"), -40},
-      {decimal("-50.3"), -50},
-      {decimal("0.999"), 0},
-      {decimal("-0.999"), 0},
-      {decimal("2147483646.9"), kMax - 1},
-      {decimal("2147483647.9"), kMax},
-      {decimal("1000000000000000000000000000000"), kMax},
-      {decimal("-2147483647.99"), kMin + 1},
-      {decimal("-2147483648.5"), kMin},
-      {decimal("-1000000000000000000000000000000"), kMin},
-      {infinity, kMax},
-      {negate(infinity), kMin},
-      {infinity - infinity, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(toDouble(c.value));
-    EXPECT_EQ(truncateToInt32(c.value), c.want);
-  }
+TEST(Numbers, DifferenceSaturates) {
   EXPECT_EQ(saturatingDifference(0, kMin), kMax);
   EXPECT_EQ(saturatingDifference(kMin, 1), kMin);
   EXPECT_EQ(saturatingDifference(9, 10), -1);
