@@ -55,8 +55,9 @@ OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader&
 // Makes `reader` read the bytes of `text`, which must outlive it.
 void openMemoryLineReader(std::string_view text, LineReader& reader);
 
-// Closes the file of `reader`, if any, before the reader goes. Safe to call
-// twice.
+// Closes the file of `reader`, if any, before the reader goes (the reader's
+// file closes itself when the reader goes). Safe to call twice. Used by
+// tests.
 void closeLineReader(LineReader& reader);
 
 // Reads the next line into `line` and returns true. Returns false at the end
