@@ -37,6 +37,10 @@ struct LineBuffer {
   std::string_view text() const { return {view ? view : bytes.data(), length}; }
 };
 
+// The size of a reader's buffer: large enough that a report of hundreds of
+// megabytes costs few system calls.
+inline constexpr std::size_t kReadBufferSize = 256 * 1024;
+
 struct LineReader {
   InputFile file;
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
