@@ -66,6 +66,41 @@ const char* findLineEnd(const char* begin, const char* end) {
   return end;
 }
 
+// The first p in [begin, end - 1) with p[0] == a and p[1] == b, or end.
+// Two bytes of the needle are tested at once, so that ordinary text rarely
+// gives a candidate; MEASURE_PAIR_SCAN.
+const char* findPair(const char* begin, const char* end, char a, char b) {
+  const char* p = begin;
+#if RATING_HAVE_SSE2
+  for (; end - p >= 17; p += 16) {
+    unsigned found = port::sixteenPairsEqualTo(p, a, b);
+    if (found) return p + std::countr_zero(found);
+  }
+#else
+  auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
+  for (; end - p >= 9; p += 8) {
+    std::uint64_t found = port::bytesEqualToEither(port::loadWord(p), ua, ua) &
+                          port::bytesEqualToEither(port::loadWord(p + 1), ub, ub);
+    if (found) return p + port::firstMarkedByte(found);
+  }
+#endif
+  for (; end - p >= 2; ++p) {
+    if (p[0] == a && p[1] == b) return p;
+  }
+  return end;
+}
+
+// Where the line holding `at` starts, if it starts at most `reach` bytes
+// before it: `from` (a line start) or just after a CR or LF in [from, at).
+// Nothing when the line starts further back.
+const char* lineStartWithin(const char* from, const char* at, std::size_t reach) {
+  const char* lowest = static_cast<std::size_t>(at - from) > reach ? at - reach : from;
+  for (const char* s = at;; --s) {
+    if (s == from || s[-1] == '\r' || s[-1] == '\n') return s;
+    if (s == lowest) return nullptr;
+  }
+}
+
 }  // namespace
 
 OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader& reader) {
@@ -134,6 +169,47 @@ bool readLine(LineReader& reader, LineBuffer& line) {
   line.bytes[length] = '\0';
   line.view = nullptr;
   return true;
+}
+
+bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view needle) {
+  // The unread bytes always start a line, but for one case: the rest of a
+  // line already known to be longer than kMaxLineLength, whose first bytes
+  // were searched, is passed over first.
+  bool restOfLongLine = false;
+  while (hasByte(reader)) {
+    const char* begin = reader.data + reader.pos;
+    const char* end = reader.data + reader.size;
+    const char* start = begin;  // the start of the first whole line
+    if (restOfLongLine) {
+      const char* stop = findLineEnd(begin, end);
+      start = stop == end ? end : stop + 1;
+      restOfLongLine = stop == end;
+    }
+    for (const char* p = start;;) {
+      const char* at = findPair(p, end, needle[0], needle[1]);
+      // A needle that runs past the buffer's end is looked at again once the
+      // line that holds it has been moved to the front and read on.
+      if (static_cast<std::size_t>(end - at) < needle.size()) break;
+      if (std::memcmp(at, needle.data(), needle.size()) == 0) {
+        const char* lineStart = lineStartWithin(start, at, kMaxLineLength - needle.size());
+        if (lineStart) {
+          reader.pos = static_cast<std::size_t>(lineStart - reader.data);
+          return readLine(reader, line);
+        }
+      }
+      p = at + 1;
+    }
+    // The last line of the buffer may go on in the next read: it is kept,
+    // unless it is too long already to hold the needle anywhere further.
+    const char* last = lineStartWithin(start, end, kMaxLineLength);
+    if (!last) {
+      restOfLongLine = true;
+      last = end;
+    }
+    reader.pos = static_cast<std::size_t>(last - reader.data);
+    if (!refill(reader)) return false;
+  }
+  return false;
 }
 
 void skipByteOrderMark(LineReader& reader) {
