@@ -6,7 +6,8 @@ one old.rep (turn T). --players sets the players per report, --shared the share
 of names common to both, --tied the share of rows that repeat another row's
 values (and so its rating), --filler the lines of other text before the status
 table, --target-mb pads the report with filler lines until it is about that
-size. --claim overrides the player count written in the header. --colliding
+size. --filler-width sets the length of each filler line, its CR LF
+included (73 bytes unless given). --claim overrides the player count written in the header. --colliding
 makes every name one that the program's name hash files on the same value,
 as someone who read the source could choose them.
 """
@@ -54,7 +55,18 @@ def colliding_names(count, rng):
     return names
 
 
-def write_report(path, turn, names, rng, tied, filler_lines, claim):
+FILLER = "Fleet movements: the 3rd squadron holds position over Vorna, sector 4."
+
+
+def filler_line(width):
+    """A filler line of `width` bytes, its CR LF included."""
+    if width is None:
+        return FILLER + "\r\n"
+    text = (FILLER + " ") * (width // len(FILLER) + 1)
+    return text[:max(width - 2, 0)] + "\r\n"
+
+
+def write_report(path, turn, names, rng, tied, filler_lines, claim, filler_width=None):
     count = claim if claim is not None else len(names)
     rows = []
     previous = None
@@ -62,7 +74,7 @@ def write_report(path, turn, names, rng, tied, filler_lines, claim):
         v = previous if previous is not None and rng.random() < tied else values(rng)
         previous = v
         rows.append(row(name, v))
-    filler = "Fleet movements: the 3rd squadron holds position over Vorna, sector 4.\r\n"
+    filler = filler_line(filler_width)
     with open(path, "w", newline="", encoding="latin-1") as f:
         f.write(f"Trevix VANT Bench-1 generated, Turn {turn}\r\n")
         f.write("Game master: bench\r\n\r\n")
@@ -80,6 +92,7 @@ def main():
     p.add_argument("--shared", type=float, default=0.8)
     p.add_argument("--tied", type=float, default=0.05)
     p.add_argument("--filler", type=int, default=0)
+    p.add_argument("--filler-width", type=int, default=None)
     p.add_argument("--target-mb", type=float, default=0)
     p.add_argument("--claim", type=int, default=None)
     p.add_argument("--colliding", action="store_true")
@@ -101,9 +114,11 @@ def main():
     rng.shuffle(new_names)
     filler = a.filler
     if a.target_mb:
-        filler = max(filler, int(a.target_mb * 1e6 / 73))
-    write_report(os.path.join(a.directory, "new.rep"), a.turn + 1, new_names, rng, a.tied, filler, a.claim)
-    write_report(os.path.join(a.directory, "old.rep"), a.turn, old_names, rng, a.tied, filler, a.claim)
+        filler = max(filler, int(a.target_mb * 1e6 / len(filler_line(a.filler_width))))
+    write_report(os.path.join(a.directory, "new.rep"), a.turn + 1, new_names, rng, a.tied, filler, a.claim,
+                 a.filler_width)
+    write_report(os.path.join(a.directory, "old.rep"), a.turn, old_names, rng, a.tied, filler, a.claim,
+                 a.filler_width)
     with open(os.path.join(a.directory, "rating.ini"), "w", newline="") as f:
         f.write("; bench\r\n%N. %R %T(%t) %P(%p) %#(%@) was %n\r\n")
 

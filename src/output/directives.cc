@@ -111,7 +111,7 @@ const Directive* findDirective(char sign) {
 DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line) {
   // The table never takes a value of the later record on a departed line,
   // where newRecord is null.
-  const PlayerRecord* now = line.newRecord;
+  const LaterRecord* now = line.newRecord;
   const PairValues& values = line.values;
   switch (line.departed ? directive.departed : directive.continuing) {
     case ValueSource::nothing:
@@ -137,7 +137,7 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
     case ValueSource::newColumn6:
       return integer(truncated(now->column6));
     case ValueSource::newWeighted:
-      return integer(truncated(now->weighted));
+      return integer(truncated(line.newWeighted));
     case ValueSource::newColumn7:
       return integer(now->column7);
     case ValueSource::newColumnSum:

@@ -22,7 +22,7 @@ namespace rating {
 inline constexpr std::size_t kMaxProbes = 64;
 
 struct NameIndex {
-  const std::vector<PlayerRecord>* players = nullptr;
+  const NameList* names = nullptr;
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
   // visit to a record that has another name.
@@ -33,17 +33,15 @@ struct NameIndex {
   std::vector<std::uint32_t> ordered;
 };
 
-// Indexes `players` as they stand now; the list must not change while the
-// index is used. When `firstOfName` is given, it receives for each record the
-// index of the first record that bears its name (its own for the first).
-NameIndex buildNameIndex(const std::vector<PlayerRecord>& players,
-                         std::vector<std::int32_t>* firstOfName = nullptr);
+// Indexes the rows of `names` as they stand now; the list must not change
+// while the index is used. When `firstOfName` is given, it receives for each
+// row the index of the first row that bears its name (its own for the first).
+NameIndex buildNameIndex(const NameList& names, std::vector<std::int32_t>* firstOfName = nullptr);
 
-// For the name of each record of `queries`, in order, the index of the first
-// indexed record of that name, or -1 when there is none. Over a large list
-// the memory of later lookups is fetched while earlier ones are answered.
-std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index,
-                                            const std::vector<PlayerRecord>& queries);
+// For each row of `queries`, in order, the index of the first indexed row of
+// that name, or -1 when there is none. Over a large list the memory of later
+// lookups is fetched while earlier ones are answered.
+std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index, const NameList& queries);
 
 // The hash by which the table files a name.
 std::uint64_t hashName(std::string_view name);

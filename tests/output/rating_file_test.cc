@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "standings/table_helpers.h"
+#include "standings/comparison.h"
 
 namespace rating {
 namespace {
@@ -12,7 +12,7 @@ std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
   OutputFile out;
   EXPECT_EQ(openOutputFile(FileSystem{&memory}, kRatingFileName, out), OutputStatus::ok);
   TurnReport none;
-  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, test::tableOfRankedLists(none, none), out);
+  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, buildStandings(none, none), out);
   EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
   return memory[kRatingFileName];
 }

@@ -4,25 +4,22 @@
 
 #include <random>
 
-#include "test_util.h"
-
 namespace rating {
 namespace {
 
-std::vector<PlayerRecord> named(const std::vector<std::string>& names) {
-  std::vector<PlayerRecord> players(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) players[i].name = test::lastingName(names[i]);
-  return players;
+NameList named(const std::vector<std::string>& names) {
+  NameList list;
+  for (const std::string& name : names) keepName(list, name);
+  return list;
 }
 
-// What the index must answer: the first record of the name, by linear search.
-std::vector<std::int32_t> linearSearch(const std::vector<PlayerRecord>& players,
-                                       const std::vector<PlayerRecord>& queries) {
+// What the index must answer: the first row of the name, by linear search.
+std::vector<std::int32_t> linearSearch(const NameList& players, const NameList& queries) {
   std::vector<std::int32_t> found;
-  for (const PlayerRecord& q : queries) {
+  for (std::size_t q = 0; q < queries.ends.size(); ++q) {
     std::int32_t first = -1;
-    for (std::size_t i = 0; i < players.size() && first < 0; ++i) {
-      if (players[i].name == q.name) first = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < players.ends.size() && first < 0; ++i) {
+      if (nameAt(players, i) == nameAt(queries, q)) first = static_cast<std::int32_t>(i);
     }
     found.push_back(first);
   }
@@ -30,11 +27,11 @@ std::vector<std::int32_t> linearSearch(const std::vector<PlayerRecord>& players,
 }
 
 TEST(NameIndex, SmallCases) {
-  std::vector<PlayerRecord> players = named({"Kai", "kai", "Kai", "", "Kai ", "Ann"});
-  std::vector<PlayerRecord> queries = named({"Kai", "kai", "KAI", "", "Kai ", "Ann", "Bob"});
+  NameList players = named({"Kai", "kai", "Kai", "", "Kai ", "Ann"});
+  NameList queries = named({"Kai", "kai", "KAI", "", "Kai ", "Ann", "Bob"});
   EXPECT_EQ(findAllFirstNamed(buildNameIndex(players), queries),
             (std::vector<std::int32_t>{0, 1, -1, 3, 4, 5, -1}));
-  std::vector<PlayerRecord> none;
+  NameList none;
   EXPECT_EQ(findAllFirstNamed(buildNameIndex(none), queries), std::vector<std::int32_t>(7, -1));
 }
 
@@ -45,8 +42,8 @@ TEST(NameIndex, LargeListsWithDuplicatesMatchALinearSearch) {
     names.push_back("P" + std::to_string(random() % 2000) + std::string(random() % 12, 'x'));
     asked.push_back("P" + std::to_string(random() % 2500) + std::string(random() % 12, 'x'));
   }
-  std::vector<PlayerRecord> players = named(names);
-  std::vector<PlayerRecord> queries = named(asked);
+  NameList players = named(names);
+  NameList queries = named(asked);
   std::vector<std::int32_t> firstOfName;
   NameIndex index = buildNameIndex(players, &firstOfName);
   EXPECT_FALSE(index.isOrdered);  // ordinary names keep the hash table
@@ -73,8 +70,8 @@ TEST(NameIndex, NamesChosenToCollideAreStillFoundAndOrderTheIndex) {
   for (int i = 0; i < 50; ++i) names.push_back(names[static_cast<std::size_t>(i * 3)]);
   std::vector<std::string> asked = namesOnSlot(100, 7, 512, "q");  // absent, same slot
   asked.insert(asked.end(), names.begin() + 100, names.end());
-  std::vector<PlayerRecord> players = named(names);
-  std::vector<PlayerRecord> queries = named(asked);
+  NameList players = named(names);
+  NameList queries = named(asked);
   std::vector<std::int32_t> firstOfName;
   NameIndex index = buildNameIndex(players, &firstOfName);
   EXPECT_TRUE(index.isOrdered);
@@ -91,8 +88,8 @@ TEST(NameIndex, LookupsThatWalkTooFarAreAnsweredByBisection) {
   names.insert(names.end(), second.begin(), second.end());
   std::vector<std::string> asked = namesOnSlot(30, 10, 256, "q");
   asked.insert(asked.end(), names.begin(), names.begin() + 50);
-  std::vector<PlayerRecord> players = named(names);
-  std::vector<PlayerRecord> queries = named(asked);
+  NameList players = named(names);
+  NameList queries = named(asked);
   NameIndex index = buildNameIndex(players);
   EXPECT_FALSE(index.isOrdered);
   EXPECT_EQ(findAllFirstNamed(index, queries), linearSearch(players, queries));
