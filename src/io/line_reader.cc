@@ -9,9 +9,6 @@
 namespace rating {
 namespace {
 
-// Large enough that a report of hundreds of megabytes costs few system calls.
-constexpr std::size_t kReadBufferSize = 256 * 1024;
-
 // Keeps the unread bytes, moves them to the front of the buffer and reads
 // more after them. Returns false when nothing more could be added.
 bool refill(LineReader& reader) {

@@ -37,6 +37,10 @@ struct LineBuffer {
   std::string_view text() const { return {view ? view : bytes.data(), length}; }
 };
 
+// The size of a reader's buffer: large enough that a report of hundreds of
+// megabytes costs few system calls.
+inline constexpr std::size_t kReadBufferSize = 256 * 1024;
+
 struct LineReader {
   InputFile file;
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
@@ -55,8 +59,9 @@ OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader&
 // Makes `reader` read the bytes of `text`, which must outlive it.
 void openMemoryLineReader(std::string_view text, LineReader& reader);
 
-// Closes the file of `reader`, if any, before the reader goes. Safe to call
-// twice.
+// Closes the file of `reader`, if any, before the reader goes (the reader's
+// file closes itself when the reader goes). Safe to call twice. Used by
+// tests.
 void closeLineReader(LineReader& reader);
 
 // Reads the next line into `line` and returns true. Returns false at the end

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "report/numbers.h"
+#include "extended/extended.h"
 
 namespace rating {
 namespace {

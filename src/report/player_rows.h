@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/numbers.h"
+#include "extended/extended.h"
 
 namespace rating {
 
@@ -68,7 +68,7 @@ PlayerRecord parsePlayerRow(std::string_view row);
 
 // column1 + column2 + column3 + column4, added in this order at extended
 // precision, unrounded.
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record);
+Extended sumOfColumns1To4(const PlayerRecord& record);
 
 // column6 * 0.75 + column5 * 0.25 at extended precision, rounded to float.
 float weightedOf(float column5, float column6);

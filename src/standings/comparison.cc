@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "extended/extended.h"
 #include "port/hints.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"

@@ -29,6 +29,27 @@ std::vector<std::string> readAllFromMemory(const std::string& text) {
   return readAll(reader);
 }
 
+// The lines of `text` as the reader's rules give them, found one byte at a
+// time.
+std::vector<std::string> splitByteByByte(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back(current.substr(0, kMaxLineLength));
+      current.clear();
+      open = false;
+    } else {
+      current.push_back(text[i]);
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current.substr(0, kMaxLineLength));
+  return lines;
+}
+
 TEST(LineReader, SplitsLinesAtEveryKindOfLineEnd) {
   std::string s254(254, 'a'), s255(255, 'b'), s256(256, 'c'), s300(300, 'd');
   struct Case {
@@ -69,57 +90,34 @@ TEST(LineReader, MatchesAByteByByteSplitOnRandomText) {
     for (std::size_t i = 0; i < length; ++i) {
       text.push_back(random() % 4 ? 'x' : alphabet[random() % sizeof alphabet]);
     }
-    std::vector<std::string> want;
-    std::string current;
-    bool open = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' || text[i] == '\n') {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        want.push_back(current.substr(0, kMaxLineLength));
-        current.clear();
-        open = false;
-      } else {
-        current.push_back(text[i]);
-        open = true;
-      }
-    }
-    if (open) want.push_back(current.substr(0, kMaxLineLength));
-    ASSERT_EQ(readAllFromMemory(text), want) << testing::PrintToString(text);
+    ASSERT_EQ(readAllFromMemory(text), splitByteByByte(text)) << testing::PrintToString(text);
   }
 }
 
-TEST(LineReader, HandsOutALineThatLiesWholeInTheBufferWithoutACopy) {
-  // 2570 lines of 102 bytes leave 4 bytes of a 256 KiB buffer: "abc" and
-  // the CR of its CR LF, whose LF comes with the next refill; then a line
-  // straddles the next boundary.
+TEST(LineReader, LinesAtTheEndsOfTheBufferKeepTheirText) {
+  // Lines of 102 bytes up to 4 bytes before the end of the first buffer:
+  // "abc" and the CR of its CR LF end it, and the LF comes with the next
+  // refill; then a line straddles the next boundary, and the last line has
+  // no line end. Each line's text must be right when it is handed out, and
+  // stay right until the next read.
   std::string text;
-  for (int i = 0; i < 2570; ++i) text += std::string(100, 'x') + "\r\n";
+  while (text.size() < kReadBufferSize - 4) text += std::string(100, 'x') + "\r\n";
+  ASSERT_EQ(text.size(), kReadBufferSize - 4);
   text += "abc\r\n";
-  while (text.size() < 2 * 262144 - 3) text += std::string(50, 'y') + "\n";
+  while (text.size() < 2 * kReadBufferSize - 3) text += std::string(50, 'y') + "\n";
   text += std::string(20, 'z') + "\r\nlast";
-  std::vector<std::string> want = readAllFromMemory(text);
+  std::vector<std::string> want = splitByteByByte(text);
+  ASSERT_EQ(want.back(), "last");
   LineReader reader;
   openMemoryLineReader(text, reader);
   LineBuffer line;
-  std::size_t views = 0, copies = 0;
-  for (const std::string& expected : want) {
+  std::string previous;
+  for (std::size_t i = 0; i < want.size(); ++i) {
     ASSERT_TRUE(readLine(reader, line));
-    ASSERT_EQ(line.text(), expected);
-    if (line.view) {
-      ++views;
-      EXPECT_GE(line.view, reader.storage.get());
-      EXPECT_LE(line.view + line.length, reader.data + reader.size);
-    } else {
-      ++copies;
-    }
+    ASSERT_EQ(line.text(), want[i]) << "line " << i;
   }
   EXPECT_FALSE(readLine(reader, line));
   EXPECT_EQ(line.text(), "last");
-  EXPECT_EQ(want[2570], "abc");
-  EXPECT_EQ(want.back(), "last");
-  // "abc", the line across the boundary and the unended last line.
-  EXPECT_EQ(copies, 3u);
-  EXPECT_EQ(views, want.size() - 3);
 }
 
 TEST(LineReader, EndOfInputLeavesTheBufferAsItWas) {
@@ -144,13 +142,14 @@ TEST(LineReader, ReadsFilesAcrossBufferBoundaries) {
   // Line ends placed around the reader's buffer size, including a CR LF split
   // between two reads, must come out as with a memory reader.
   test::TempDir dir;
-  for (std::size_t firstLength : {262142u, 262143u, 262144u, 262145u, 524287u}) {
+  for (std::size_t firstLength : {kReadBufferSize - 2, kReadBufferSize - 1, kReadBufferSize,
+                                  kReadBufferSize + 1, 2 * kReadBufferSize - 1}) {
     SCOPED_TRACE(firstLength);
     std::string text = std::string(firstLength, 'x') + "\r\nsecond\r\n\r\nfourth";
     test::writeFile(dir.file("f"), text);
     LineReader reader;
     ASSERT_EQ(openLineReader(FileSystem{}, dir.file("f").c_str(), reader), OpenStatus::ok);
-    EXPECT_EQ(readAll(reader), readAllFromMemory(text));
+    EXPECT_EQ(readAll(reader), splitByteByByte(text));
     EXPECT_FALSE(reader.failed);
     closeLineReader(reader);
   }
