@@ -119,7 +119,6 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
   // The table never takes a value of the later record on a departed line,
   // where newRecord is null.
   const LaterRecord* now = line.newRecord;
-  const PairValues& values = line.values;
   switch (line.departed ? directive.departed : directive.continuing) {
     case ValueSource::nothing:
       return {};
@@ -144,21 +143,21 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
     case ValueSource::newColumn6:
       return integer(truncated(now->column6));
     case ValueSource::newWeighted:
-      return integer(truncated(line.newWeighted));
+      return integer(truncated(newWeighted(line)));
     case ValueSource::newColumn7:
       return integer(now->column7);
     case ValueSource::newColumnSum:
-      return oneDecimal(values.newColumnSum);
+      return oneDecimal(newColumnSum(line));
     case ValueSource::absColumnSumChange:
-      return oneDecimal(values.absColumnSumChange);
+      return oneDecimal(absColumnSumChange(line));
     case ValueSource::column5Change:
-      return integer(values.column5Change);
+      return integer(column5Change(line));
     case ValueSource::column6Change:
-      return integer(values.column6Change);
+      return integer(column6Change(line));
     case ValueSource::weightedChange:
-      return integer(values.weightedChange);
+      return integer(weightedChange(line));
     case ValueSource::column7Change:
-      return integer(values.column7Change);
+      return integer(column7Change(line));
   }
   return {};
 }

@@ -79,7 +79,7 @@ PlayerRecord parsePlayerRow(std::string_view row) {
 void keepName(NameList& names, std::string_view name) {
   std::size_t end = names.bytes.size() + name.size();
   if (end > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("names");
-  names.bytes.insert(names.bytes.end(), name.begin(), name.end());
+  names.bytes.append(name);
   names.ends.push_back(static_cast<std::uint32_t>(end));
 }
 
