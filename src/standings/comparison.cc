@@ -163,7 +163,7 @@ float newWeighted(const PlayerComparison& line) {
 float newColumnSum(const PlayerComparison& line) { return columnSum(*line.newRecord); }
 
 double absColumnSumChange(const PlayerComparison& line) {
-  ExtendedReal now = extendedFromFloat(newColumnSum(line));
+  Extended now = extendedFromFloat(newColumnSum(line));
   return toDouble(absolute(now - extendedFromFloat(line.oldRecord->columnSum)));
 }
 
