@@ -22,9 +22,6 @@ inline Extended operator+(Extended a, Extended b) { return add(a, b); }
 inline Extended operator-(Extended a, Extended b) { return subtract(a, b); }
 inline Extended operator*(Extended a, Extended b) { return multiply(a, b); }
 
-// The full 128-bit product of any two 64-bit numbers, as two words.
-void multiply64(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low);
-
 }  // namespace rating::portable
 
 #endif  // RATING_EXTENDED_ARITHMETIC_H_

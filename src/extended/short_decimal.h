@@ -1,6 +1,7 @@
 // The short decimal form of a report value, a significand of at most 19
-// digits over a power of ten, rounded once: quicker than the general decimal
-// input (extended/decimal.h), with the same results.
+// digits over a power of ten, rounded once as the general decimal input
+// (extended/decimal.h) rounds it; to float mostly by a quicker way, with the
+// same results.
 #ifndef RATING_EXTENDED_SHORT_DECIMAL_H_
 #define RATING_EXTENDED_SHORT_DECIMAL_H_
 

@@ -36,7 +36,11 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // The first CR or LF in [begin, end), or end. Sixteen bytes are looked at
 // per step with SSE2 where the processor has it: the lines of a report are
 // short, and one pass for both bytes costs less than a library search for
-// each. Elsewhere eight bytes are looked at per step in a 64-bit word.
+// each. Against two memchr calls (LF, then CR before it) `make bench`'s
+// reports-200mb run takes 878,335,378 instructions instead of 1,008,656,427
+// (13% fewer) and typical 993,370 instead of 1,099,225; its processor time
+// is the same within noise (ratio 1.00, median of 15 alternate runs). Elsewhere eight bytes are
+// looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
 #if RATING_HAVE_SSE2

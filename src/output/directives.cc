@@ -21,11 +21,11 @@ std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
   return {buffer.bytes, static_cast<std::size_t>(end - buffer.bytes)};
 }
 
-// Writes the digits of significand * 2^exponent (exponent from 0 to 971, a
-// whole number below 2^1024) at p, which has room up to `last`; returns
-// where they end. Nine digits at a time, by division of the significand
-// shifted into 32-bit limbs. (The library's formatting with a precision
-// would bring in libm, whose loading costs more than a typical run's table.)
+// The exact decimal digits of significand * 2^exponent (significand below
+// 2^53, exponent from 0 to 971: a double's whole number) written at p, nine
+// at a time, by division of the significand shifted into 32-bit limbs; the
+// end of the digits. (The library's formatting with a precision would bring
+// in libm, whose loading costs more than a typical run's table.)
 char* wholeNumberText(std::uint64_t significand, int exponent, char* p, char* last) {
   std::uint32_t limbs[34] = {};
   int size = exponent / 32 + 3;
@@ -95,8 +95,9 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   if (negative) *p++ = '-';
   // Only whole numbers are not small (2^53 < 10^17).
   if (!small) {
-    p = wholeNumberText(biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52), exponent, p,
-                        last);
+    // Only whole numbers get here (2^53 < 10^17).
+    std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    p = wholeNumberText(significand, exponent, p, last);
     std::memcpy(p, ".0", 2);
     return {first, static_cast<std::size_t>(p + 2 - first)};
   }
