@@ -70,30 +70,6 @@ const char* findLineEnd(const char* begin, const char* end) {
   return end;
 }
 
-// The first p in [begin, end - 1) with p[0] == a and p[1] == b, or end.
-// Two bytes of the needle are tested at once, so that ordinary text rarely
-// gives a candidate; MEASURE_PAIR_SCAN.
-const char* findPair(const char* begin, const char* end, char a, char b) {
-  const char* p = begin;
-#if RATING_HAVE_SSE2
-  for (; end - p >= 17; p += 16) {
-    unsigned found = port::sixteenPairsEqualTo(p, a, b);
-    if (found) return p + std::countr_zero(found);
-  }
-#else
-  auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
-  for (; end - p >= 9; p += 8) {
-    std::uint64_t found = port::bytesEqualToEither(port::loadWord(p), ua, ua) &
-                          port::bytesEqualToEither(port::loadWord(p + 1), ub, ub);
-    if (found) return p + port::firstMarkedByte(found);
-  }
-#endif
-  for (; end - p >= 2; ++p) {
-    if (p[0] == a && p[1] == b) return p;
-  }
-  return end;
-}
-
 // Where the line holding `at` starts, if it starts at most `reach` bytes
 // before it: `from` (a line start) or just after a CR or LF in [from, at).
 // Nothing when the line starts further back.
@@ -189,19 +165,15 @@ bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view need
       start = stop == end ? end : stop + 1;
       restOfLongLine = stop == end;
     }
-    for (const char* p = start;;) {
-      const char* at = findPair(p, end, needle[0], needle[1]);
-      // A needle that runs past the buffer's end is looked at again once the
-      // line that holds it has been moved to the front and read on.
-      if (static_cast<std::size_t>(end - at) < needle.size()) break;
-      if (std::memcmp(at, needle.data(), needle.size()) == 0) {
-        const char* lineStart = lineStartWithin(start, at, kMaxLineLength - needle.size());
-        if (lineStart) {
-          reader.pos = static_cast<std::size_t>(lineStart - reader.data);
-          return readLine(reader, line);
-        }
+    // The library's search for the needle runs over the whole buffer at once.
+    std::string_view text(start, static_cast<std::size_t>(end - start));
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + 1)) {
+      const char* lineStart = lineStartWithin(start, start + at, kMaxLineLength - needle.size());
+      if (lineStart) {
+        reader.pos = static_cast<std::size_t>(lineStart - reader.data);
+        return readLine(reader, line);
       }
-      p = at + 1;
     }
     // The last line of the buffer may go on in the next read: it is kept,
     // unless it is too long already to hold the needle anywhere further.
