@@ -57,18 +57,23 @@ PER_PAIR_FROM = 100000
 TIME = "/usr/bin/time"
 
 
-def run(command, cwd):
-    """Runs command; returns (seconds, peak resident kB, exit status).
+def run(command, cwd, cpu=None):
+    """Runs command; returns (seconds, peak resident kB, exit status). When
+    `cpu` is a list, the processor time of the command (user and system)
+    is appended to it.
 
     The peak comes from /usr/bin/time: a child forked from this interpreter
     would report the interpreter's own memory as its peak.
     """
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        status = subprocess.run([TIME, "-o", report.name, "-f", "%M"] + command, cwd=cwd,
+        status = subprocess.run([TIME, "-o", report.name, "-f", "%U %S %M"] + command, cwd=cwd,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
         seconds = time.perf_counter() - start
-        peak = int(report.read().split()[-1])
+        fields = report.read().split()
+        peak = int(fields[-1])
+    if cpu is not None:
+        cpu.append(float(fields[-3]) + float(fields[-2]))
     return seconds, peak, status
 
 
@@ -110,7 +115,9 @@ def main():
     measured = {}  # name: (ns per pair, bytes per pair)
     previous_median = None
     print(f"{'workload':<18} {'median s':>9} {'peak MB':>8} {'B/pair':>8} {'ns/pair':>8} {'cat s':>8} "
-          f"{'ratio':>7} {'instructions':>13} {'vs before':>9}  target")
+          f"{'ratio':>7} {'instructions':>13} {'wall/cpu':>9}  target")
+    if before:
+        print("wall/cpu: medians of this binary's wall and processor time over the one before, run by run")
     for name, args, runs, kind, target in WORKLOADS:
         if only and name not in only:
             continue
@@ -118,27 +125,31 @@ def main():
         if not os.path.exists(os.path.join(source, "old.rep")):
             subprocess.run([sys.executable, GEN, source, "--seed", "7"] + args, check=True)
         pairs = int(args[args.index("--players") + 1])
-        times, peaks, ratios = [], [], []
+        times, peaks, ratios, cpu_ratios = [], [], [], []
         for i in range(runs):
             # This binary and the one before run in turn, each first every
             # other time, so that neither always finds the caches warmer.
             order = [(binary, True), (before, False)] if i % 2 == 0 else [(before, False), (binary, True)]
-            pair = {}
+            pair, cpu_pair = {}, {}
             for program, mine in order:
                 if not program:
                     continue
                 with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
                     for f in ("rating.ini", "new.rep", "old.rep"):
                         os.link(os.path.join(source, f), os.path.join(scratch, f))
-                    seconds, peak, status = run([program, "new.rep", "old.rep"], scratch)
+                    cpu = []
+                    seconds, peak, status = run([program, "new.rep", "old.rep"], scratch, cpu)
                 if kind != "memory" and status != 0:
                     raise RuntimeError(f"{name}: {program} exited with {status}")
                 pair[mine] = seconds
+                cpu_pair[mine] = cpu[0]
                 if mine:
                     times.append(seconds)
                     peaks.append(peak)
             if before:
                 ratios.append(pair[True] / pair[False])
+                if cpu_pair[False] > 0:
+                    cpu_ratios.append(cpu_pair[True] / cpu_pair[False])
         # The floor is short and noisy: take it often.
         cat = statistics.median(
             run(["cat", "new.rep", "old.rep"], source)[0] for _ in range(max(runs, 15)))
@@ -149,6 +160,7 @@ def main():
         measured[name] = (ns_per_pair, bytes_per_pair)
         ratio = median / cat if cat > 0 else float("inf")
         against = statistics.median(ratios) if ratios else None
+        against_cpu = statistics.median(cpu_ratios) if cpu_ratios else None
         count = None
         if kind.startswith("instructions") and have_valgrind:
             with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
@@ -176,14 +188,14 @@ def main():
         else:
             met = peak_mb < target
             goal = f"under {target:.0f} MB"
-        if against is not None and name in BEFORE_TARGETS:
-            met = met and against <= BEFORE_TARGETS[name]
+        if against_cpu is not None and name in BEFORE_TARGETS:
+            met = met and against_cpu <= BEFORE_TARGETS[name]
             goal += f"; at most {BEFORE_TARGETS[name]:g}x before"
         previous_median = median
         failures += not met
         shown = f"{count:,}" if count is not None else "-"
         per_pair = f"{ns_per_pair:8.0f}" if pairs >= PER_PAIR_FROM else f"{'-':>8}"
-        vs = f"{against:9.2f}" if against is not None else f"{'-':>9}"
+        vs = f"{against:4.2f}/{against_cpu:4.2f}" if against_cpu is not None else f"{'-':>9}"
         print(f"{name:<18} {median:9.3f} {peak_mb:8.1f} {bytes_per_pair:8.0f} {per_pair} {cat:8.4f} "
               f"{ratio:7.1f} {shown:>13} {vs}  {goal}: {'met' if met else 'MISSED'}", flush=True)
     return 1 if failures else 0

@@ -70,6 +70,17 @@ const char* findLineEnd(const char* begin, const char* end) {
   return end;
 }
 
+// Where the line holding `at` starts, if it starts at most `reach` bytes
+// before it: `from` (a line start) or just after a CR or LF in [from, at).
+// Nothing when the line starts further back.
+const char* lineStartWithin(const char* from, const char* at, std::size_t reach) {
+  const char* lowest = static_cast<std::size_t>(at - from) > reach ? at - reach : from;
+  for (const char* s = at;; --s) {
+    if (s == from || s[-1] == '\r' || s[-1] == '\n') return s;
+    if (s == lowest) return nullptr;
+  }
+}
+
 }  // namespace
 
 OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader& reader) {
@@ -138,6 +149,43 @@ bool readLine(LineReader& reader, LineBuffer& line) {
   line.bytes[length] = '\0';
   line.view = nullptr;
   return true;
+}
+
+bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view needle) {
+  // The unread bytes always start a line, but for one case: the rest of a
+  // line already known to be longer than kMaxLineLength, whose first bytes
+  // were searched, is passed over first.
+  bool restOfLongLine = false;
+  while (hasByte(reader)) {
+    const char* begin = reader.data + reader.pos;
+    const char* end = reader.data + reader.size;
+    const char* start = begin;  // the start of the first whole line
+    if (restOfLongLine) {
+      const char* stop = findLineEnd(begin, end);
+      start = stop == end ? end : stop + 1;
+      restOfLongLine = stop == end;
+    }
+    // The library's search for the needle runs over the whole buffer at once.
+    std::string_view text(start, static_cast<std::size_t>(end - start));
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + 1)) {
+      const char* lineStart = lineStartWithin(start, start + at, kMaxLineLength - needle.size());
+      if (lineStart) {
+        reader.pos = static_cast<std::size_t>(lineStart - reader.data);
+        return readLine(reader, line);
+      }
+    }
+    // The last line of the buffer may go on in the next read: it is kept,
+    // unless it is too long already to hold the needle anywhere further.
+    const char* last = lineStartWithin(start, end, kMaxLineLength);
+    if (!last) {
+      restOfLongLine = true;
+      last = end;
+    }
+    reader.pos = static_cast<std::size_t>(last - reader.data);
+    if (!refill(reader)) return false;
+  }
+  return false;
 }
 
 void skipByteOrderMark(LineReader& reader) {

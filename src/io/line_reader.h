@@ -69,6 +69,15 @@ void closeLineReader(LineReader& reader);
 // left as it was.
 bool readLine(LineReader& reader, LineBuffer& line);
 
+// Reads up to and including the first line whose first kMaxLineLength bytes
+// hold `needle`, and returns true; `line` then holds that line, as readLine
+// gives it. Returns false at the end of the input or after a read error
+// (then `reader.failed` is set). `needle` must not be empty and must
+// hold no CR or LF. What counts as found is what reading line by line and
+// searching each line would find; the search runs over the buffer as a
+// whole instead.
+bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view needle);
+
 // Passes over a UTF-8 byte-order mark (EF BB BF) if the unread input starts
 // with one; otherwise consumes nothing.
 void skipByteOrderMark(LineReader& reader);

@@ -236,5 +236,90 @@ TEST(LineReader, SkipsAByteOrderMarkOnlyAtTheStart) {
   }
 }
 
+// What readLineHolding must do: read line by line until a line's text (cut
+// to kMaxLineLength bytes) holds the needle. Gives the line found, or "-"
+// when none is, followed by every line after it.
+std::vector<std::string> lineByLine(const std::string& text, const std::string& needle) {
+  LineReader reader;
+  openMemoryLineReader(text, reader);
+  LineBuffer line;
+  std::vector<std::string> got = {"-"};
+  while (readLine(reader, line)) {
+    if (line.text().find(needle) != std::string_view::npos) {
+      got = readAll(reader);
+      got.insert(got.begin(), std::string(line.text()));
+      break;
+    }
+  }
+  return got;
+}
+
+std::vector<std::string> bySearch(const std::string& text, const std::string& needle) {
+  LineReader reader;
+  openMemoryLineReader(text, reader);
+  LineBuffer line;
+  if (!readLineHolding(reader, line, needle)) return {"-"};
+  std::vector<std::string> got = readAll(reader);
+  got.insert(got.begin(), std::string(line.text()));
+  return got;
+}
+
+TEST(LineReader, FindsTheLineHoldingANeedleAsLineByLineReadingWould) {
+  const std::string needle = "Status of Players";
+  // Filler that puts the next byte at `offset` of the input.
+  auto upTo = [](std::size_t offset, const std::string& lineEnd) {
+    std::string text;
+    while (text.size() + 80 + lineEnd.size() < offset) text += std::string(80, 'x') + lineEnd;
+    return text + std::string(offset - text.size() - lineEnd.size(), 'y') + lineEnd;
+  };
+  const std::size_t edge = kReadBufferSize;
+  struct Case {
+    std::string name, text;
+  } cases[] = {
+      {"first line", needle + "\r\nh1\r\n"},
+      {"none", "a\r\nb\nc\r"},
+      {"last line, no line end", "a\n" + needle},
+      {"CR LF", "a\r\nStatus of\r\n" + needle + " x\r\nh1\r\n"},
+      {"LF", "a\nStatus of\nb " + needle + "\nh1\n"},
+      {"CR", "a\rStatus of\rb " + needle + "\rh1\r"},
+      {"ends at byte 255", std::string(238, 'a') + needle + "\nh1\n"},
+      {"ends at byte 256", std::string(239, 'a') + needle + "\nh1\n" + needle + "!\n"},
+      {"past 255 of a long line, then found",
+       std::string(400, 'a') + needle + "\n" + needle + "\n"},
+      {"a line longer than the buffer",
+       std::string(edge + 100, 'a') + needle + "\nb\n" + needle + "\nh1\n"},
+      {"needle split across reads", upTo(edge - 5, "\r\n") + needle + "\r\nh1\r\n"},
+      {"needle split, at byte 255", upTo(edge - 250, "\n") + std::string(238, 'a') + needle + "\n"},
+      {"needle split, at byte 256", upTo(edge - 250, "\n") + std::string(239, 'a') + needle + "\n"},
+      {"CR LF split across reads", upTo(edge - 1, "\r") + "\n" + needle + "\r\nh1\r\n"},
+      {"line end split before it", upTo(edge - 2, "x") + "\r\n" + needle + "\r\nh1\r\n"},
+      {"needle after a CR at the end", upTo(edge, "\r") + needle + "\r\nh1\r\n"},
+      {"almost a needle at the end", upTo(edge - 3, "\n") + "Sta\n" + needle + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> want = lineByLine(c.text, needle);
+    EXPECT_EQ(bySearch(c.text, needle), want);
+  }
+  EXPECT_EQ(bySearch(cases[6].text, needle).front().size(), 255u);  // found at the limit
+  EXPECT_EQ(bySearch(cases[7].text, needle).front(), needle + "!");  // the first line is passed
+}
+
+TEST(LineReader, FindsTheLineHoldingANeedleInRandomText) {
+  // Short lines of few letters, line ends of every kind, and the needle
+  // spread through them, over more than one buffer.
+  std::mt19937 random(11);
+  const std::string needle = "StSt";
+  const char* pieces[] = {"S", "t", "St", "StS", "\r", "\n", "\r\n", "x", "StSt", "tS"};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    std::size_t size = round < 10 ? 300 : kReadBufferSize + 1000;
+    while (text.size() < size) text += pieces[random() % std::size(pieces)];
+    if (round % 3 == 0) text.insert(random() % text.size(), std::string(300, 'z'));
+    EXPECT_EQ(bySearch(text, needle), lineByLine(text, needle));
+  }
+}
+
 }  // namespace
 }  // namespace rating
