@@ -6,7 +6,9 @@ build-bench/workloads, or in the folder BENCH_DATA names: the workloads of
 four million players take 900 MB), runs the program several times in a fresh
 directory and prints per workload: the median wall time, the peak resident
 memory, that peak in bytes per pair of rows (one row of each report), for
-workloads of 100,000 players and more the time in nanoseconds per pair, the
+workloads of 100,000 players and more the processor time (user and system)
+in nanoseconds per pair, which holds better than wall time on a shared
+machine, the
 median time of `cat` over the same two reports (the input floor), their ratio,
 and, where the target is an instruction count, the instructions of the whole
 process under callgrind. Each line ends with the target and whether it is met.
@@ -125,7 +127,7 @@ def main():
         if not os.path.exists(os.path.join(source, "old.rep")):
             subprocess.run([sys.executable, GEN, source, "--seed", "7"] + args, check=True)
         pairs = int(args[args.index("--players") + 1])
-        times, peaks, ratios, cpu_ratios = [], [], [], []
+        times, cpu_times, peaks, ratios, cpu_ratios = [], [], [], [], []
         for i in range(runs):
             # This binary and the one before run in turn, each first every
             # other time, so that neither always finds the caches warmer.
@@ -145,6 +147,7 @@ def main():
                 cpu_pair[mine] = cpu[0]
                 if mine:
                     times.append(seconds)
+                    cpu_times.append(cpu[0])
                     peaks.append(peak)
             if before:
                 ratios.append(pair[True] / pair[False])
@@ -156,7 +159,7 @@ def main():
         median = statistics.median(times)
         peak_mb = max(peaks) / 1024
         bytes_per_pair = max(peaks) * 1024 / pairs
-        ns_per_pair = median * 1e9 / pairs
+        ns_per_pair = statistics.median(cpu_times) * 1e9 / pairs
         measured[name] = (ns_per_pair, bytes_per_pair)
         ratio = median / cat if cat > 0 else float("inf")
         against = statistics.median(ratios) if ratios else None
