@@ -73,7 +73,7 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   // in ranked order (the two differ only where the earlier report has two
   // players of one name). compareStandings carries the file-order pairs
   // through both rankings and keeps both.
-  NamePairing pairing = pairByName(newReport.players, oldReport.players);
+  NamePairing pairing = pairByName(newReport.players, oldReport.players, randomKey(files));
   std::vector<std::uint32_t> newRowAtRank = rankPlayers(newReport.players);
   std::vector<std::uint32_t> oldRowAtRank = rankPlayers(oldReport.players);
   StandingsTable table =

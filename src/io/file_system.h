@@ -35,7 +35,9 @@
 #ifndef RATING_IO_FILE_SYSTEM_H_
 #define RATING_IO_FILE_SYSTEM_H_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -47,9 +49,25 @@ namespace rating {
 // Files held in memory, by name.
 using MemoryFiles = std::map<std::string, std::string, std::less<>>;
 
+// 128 bits for keying a hash.
+using RandomKey = std::array<std::uint64_t, 2>;
+
+// A plain struct, not an interface with a class for each side: the only
+// other side is memory, which tests and the whole-run fuzz target use, and
+// a pointer to a map says that in one field.
 struct FileSystem {
   MemoryFiles* memory = nullptr;  // null: the platform's files
+  // Null: each run takes a fresh key from the system's random source. Tests
+  // and fuzz targets pin one here, so that their runs repeat exactly.
+  const RandomKey* pinnedKey = nullptr;
 };
+
+// The key for hashing what a run reads: the pinned key, or a fresh one from
+// the system's random source (getrandom or /dev/urandom on POSIX systems,
+// BCryptGenRandom on Windows). Should that source fail, a mix of the clocks
+// and of addresses stands in for it. A build with RATING_PIN_KEY defined (the
+// benchmark's) pins one key for every run, so that instruction counts repeat.
+RandomKey randomKey(const FileSystem& files);
 
 // A file open for reading: a platform descriptor, or bytes in memory. It is
 // closed when the object goes, or earlier by closeInputFile.
@@ -133,6 +151,7 @@ bool isColourTerminal(std::FILE* stream);
 // The platform's own functions behind the ones above, for files on disk. Only
 // the files of this seam call them.
 namespace platform {
+bool randomKey(RandomKey& key);  // false when the system's source failed
 bool openInputFile(const char* path, InputFile& file);
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 void closeInputFile(InputFile& file);

@@ -26,6 +26,13 @@
 
 #include "io/file_system.h"
 
+#if defined(__linux__) && defined(__has_include)
+#if __has_include(<sys/random.h>)
+#include <sys/random.h>
+#define RATING_HAVE_GETRANDOM 1
+#endif
+#endif
+
 namespace rating {
 namespace {
 
@@ -211,6 +218,34 @@ void preparePlatform() {
 bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 namespace platform {
+
+bool randomKey(RandomKey& key) {
+  unsigned char bytes[sizeof key];
+#ifdef RATING_HAVE_GETRANDOM
+  // Needs no file: it works in a chroot without /dev, and with no
+  // descriptors left.
+  if (::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+    std::memcpy(key.data(), bytes, sizeof bytes);
+    return true;
+  }
+#endif
+  int fd;
+  do {
+    fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got < sizeof bytes) return false;
+  std::memcpy(key.data(), bytes, sizeof bytes);
+  return true;
+}
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {

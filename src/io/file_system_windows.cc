@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 // After windows.h:
+#include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -92,6 +93,12 @@ bool isColourTerminal(std::FILE* stream) {
 }
 
 namespace platform {
+
+bool randomKey(RandomKey& key) {
+  return BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(key.data()),
+                                          static_cast<ULONG>(sizeof key),
+                                          BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+}
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {

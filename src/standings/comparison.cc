@@ -66,10 +66,10 @@ PlayerComparison departed(const PlayerRecord& before, std::size_t oldRank, std::
 float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
 
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
-                       const std::vector<PlayerRecord>& oldPlayers) {
+                       const std::vector<PlayerRecord>& oldPlayers, const NameKey& key) {
   NamePairing pairing;
-  pairing.namesakeRow =
-      findAllFirstNamed(buildNameIndex(oldPlayers, &pairing.firstRowOfName), newPlayers);
+  NameIndex index = buildNameIndex(oldPlayers, key, &pairing.firstRowOfName);
+  pairing.namesakeRow = findAllFirstNamed(index, newPlayers);
   return pairing;
 }
 

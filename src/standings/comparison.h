@@ -29,6 +29,7 @@
 
 #include "report/player_rows.h"
 #include "report/report_reader.h"
+#include "standings/name_index.h"
 
 namespace rating {
 
@@ -62,9 +63,10 @@ struct NamePairing {
   std::vector<std::int32_t> firstRowOfName;
 };
 
-// Pairs the two lists by name in about linear time.
+// Pairs the two lists by name in about linear time, with names hashed under
+// `key` (see name_index.h); the pairing is the same whatever the key.
 NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
-                       const std::vector<PlayerRecord>& oldPlayers);
+                       const std::vector<PlayerRecord>& oldPlayers, const NameKey& key);
 
 // The table of two ranked reports, as plain data, indexed by rank. Both
 // reports must stay as they are while it is used.

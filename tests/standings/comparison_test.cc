@@ -135,7 +135,7 @@ TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
     };
     TurnReport now = randomRows(), before = randomRows();
     std::vector<PlayerRecord> oldRows = before.players;
-    NamePairing pairing = pairByName(now.players, before.players);
+    NamePairing pairing = pairByName(now.players, before.players, test::kPinnedKey);
     std::vector<std::uint32_t> newRowAtRank = rankPlayers(now.players);
     std::vector<std::uint32_t> oldRowAtRank = rankPlayers(before.players);
     StandingsTable table = compareStandings(now, before, pairing, newRowAtRank, oldRowAtRank);

@@ -9,6 +9,7 @@
 
 #include "standings/comparison.h"
 #include "standings/ranking.h"
+#include "test_util.h"
 
 namespace rating::test {
 
@@ -19,14 +20,14 @@ inline StandingsTable tableOfRankedLists(const TurnReport& now, const TurnReport
   std::vector<std::uint32_t> oldRowAtRank(before.players.size());
   std::iota(newRowAtRank.begin(), newRowAtRank.end(), 0u);
   std::iota(oldRowAtRank.begin(), oldRowAtRank.end(), 0u);
-  return compareStandings(now, before, pairByName(now.players, before.players), newRowAtRank,
-                          oldRowAtRank);
+  return compareStandings(now, before, pairByName(now.players, before.players, test::kPinnedKey),
+                          newRowAtRank, oldRowAtRank);
 }
 
 // The table as the run makes it from two lists in file order: paired, then
 // both ranked, then compared.
 inline StandingsTable rankAndCompare(TurnReport& now, TurnReport& before) {
-  NamePairing pairing = pairByName(now.players, before.players);
+  NamePairing pairing = pairByName(now.players, before.players, test::kPinnedKey);
   std::vector<std::uint32_t> newRowAtRank = rankPlayers(now.players);
   std::vector<std::uint32_t> oldRowAtRank = rankPlayers(before.players);
   return compareStandings(now, before, pairing, newRowAtRank, oldRowAtRank);
