@@ -64,7 +64,7 @@ struct FileSystem {
 
 // The key for hashing what a run reads: the pinned key, or a fresh one from
 // the system's random source (getrandom or /dev/urandom on POSIX systems,
-// BCryptGenRandom on Windows). Should that source fail, a mix of the clocks
+// RtlGenRandom on Windows). Should that source fail, a mix of the clocks
 // and of addresses stands in for it. A build with RATING_PIN_KEY defined (the
 // benchmark's) pins one key for every run, so that instruction counts repeat.
 RandomKey randomKey(const FileSystem& files);

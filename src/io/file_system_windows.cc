@@ -11,7 +11,7 @@
 #endif
 #include <windows.h>
 // After windows.h:
-#include <bcrypt.h>
+#include <ntsecapi.h>  // RtlGenRandom, in advapi32, which every program loads
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -95,9 +95,7 @@ bool isColourTerminal(std::FILE* stream) {
 namespace platform {
 
 bool randomKey(RandomKey& key) {
-  return BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(key.data()),
-                                          static_cast<ULONG>(sizeof key),
-                                          BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+  return ::RtlGenRandom(key.data(), static_cast<ULONG>(sizeof key)) != FALSE;
 }
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
