@@ -6,15 +6,16 @@ one old.rep (turn T). --players sets the players per report, --shared the share
 of names common to both, --tied the share of rows that repeat another row's
 values (and so its rating), --filler the lines of other text before the status
 table, --target-mb pads the report with filler lines until it is about that
-size. --claim overrides the player count written in the header. --colliding
+size. --filler-width sets the length of each filler line, its CR LF
+included (73 bytes unless given). --claim overrides the player count written in the header. --colliding
 makes every name one that the hash the program used before its hash was
 keyed files on the same value, as someone who read the source could choose
 them. --flood makes names of 232 bytes in groups of 63 that share one value
-of that hash (and so its 32-bit tag), the groups' home slots 128
-apart in the earlier report's table, all names starting with the same 216
-bytes; --long makes names of the same length and start that share nothing
-more. Both write rows whose values are single digits, so that a row fits in
-a line of 255 bytes.
+of that hash (and so its 32-bit tag), the groups' home slots 128 apart in
+the earlier report's table, all names starting with the same 216 bytes;
+--long makes names of the same length and start that share nothing more.
+Both write rows whose values are single digits, so that a row fits in a
+line of 255 bytes.
 """
 import argparse
 import os
@@ -114,7 +115,19 @@ def digit_values(rng):
     return [str(rng.randint(0, 9)) for _ in range(7)]
 
 
-def write_report(path, turn, names, rng, tied, filler_lines, claim, short_values=False):
+FILLER = "Fleet movements: the 3rd squadron holds position over Vorna, sector 4."
+
+
+def filler_line(width):
+    """A filler line of `width` bytes, its CR LF included."""
+    if width is None:
+        return FILLER + "\r\n"
+    text = (FILLER + " ") * (width // len(FILLER) + 1)
+    return text[:max(width - 2, 0)] + "\r\n"
+
+
+def write_report(path, turn, names, rng, tied, filler_lines, claim, filler_width=None,
+                 short_values=False):
     count = claim if claim is not None else len(names)
     rows = []
     previous = None
@@ -125,7 +138,7 @@ def write_report(path, turn, names, rng, tied, filler_lines, claim, short_values
         v = previous if previous is not None and rng.random() < tied else values(rng)
         previous = v
         rows.append(row(name, v))
-    filler = "Fleet movements: the 3rd squadron holds position over Vorna, sector 4.\r\n"
+    filler = filler_line(filler_width)
     with open(path, "w", newline="", encoding="latin-1") as f:
         f.write(f"Trevix VANT Bench-1 generated, Turn {turn}\r\n")
         f.write("Game master: bench\r\n\r\n")
@@ -143,6 +156,7 @@ def main():
     p.add_argument("--shared", type=float, default=0.8)
     p.add_argument("--tied", type=float, default=0.05)
     p.add_argument("--filler", type=int, default=0)
+    p.add_argument("--filler-width", type=int, default=None)
     p.add_argument("--target-mb", type=float, default=0)
     p.add_argument("--claim", type=int, default=None)
     p.add_argument("--colliding", action="store_true")
@@ -177,12 +191,11 @@ def main():
     rng.shuffle(new_names)
     filler = a.filler
     if a.target_mb:
-        filler = max(filler, int(a.target_mb * 1e6 / 73))
-    short = a.flood or a.long
+        filler = max(filler, int(a.target_mb * 1e6 / len(filler_line(a.filler_width, a.flood or a.long))))
     write_report(os.path.join(a.directory, "new.rep"), a.turn + 1, new_names, rng, a.tied, filler, a.claim,
-                 short)
+                 a.filler_width, a.flood or a.long)
     write_report(os.path.join(a.directory, "old.rep"), a.turn, old_names, rng, a.tied, filler, a.claim,
-                 short)
+                 a.filler_width, a.flood or a.long)
     with open(os.path.join(a.directory, "rating.ini"), "w", newline="") as f:
         f.write("; bench\r\n%N. %R %T(%t) %P(%p) %#(%@) was %n\r\n")
 

@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (s == ReportStatus::ok) s = readTurn(reader, report);
   if (s == ReportStatus::ok) s = readPlayerCount(reader, report);
   if (s == ReportStatus::ok) s = skipToStatusTable(reader);
-  if (s == ReportStatus::ok) s = readPlayerRows(reader, report);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report, ReportRole::later);
   if (s == ReportStatus::ok &&
-      report.players.size() != static_cast<std::size_t>(report.playerCount)) {
+      (report.rowCount() != static_cast<std::size_t>(report.playerCount) ||
+       report.later.size() != report.rowCount() || report.names.ends.size() != report.rowCount())) {
     std::abort();
   }
   return 0;

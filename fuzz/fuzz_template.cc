@@ -32,16 +32,16 @@ struct Bytes {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace rating;
   Bytes in{data, size};
-  PlayerRecord now, before;
+  LaterRecord now;
   now.column1 = in.take<float>();
   now.column2 = in.take<float>();
   now.column5 = in.take<float>();
-  now.weighted = in.take<float>();
+  float weighted = in.take<float>();
   now.column7 = in.take<std::int32_t>();
   PlayerComparison line;
   line.departed = in.take<std::uint8_t>() & 1;
   line.newRecord = line.departed ? nullptr : &now;
-  line.oldRecord = &before;
+  line.newWeighted = line.departed ? 0 : weighted;
   line.newPlace = in.take<std::int32_t>();
   line.oldPlace = in.take<std::int32_t>();
   line.values.column5Change = in.take<std::int32_t>();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -77,8 +78,8 @@ std::vector<std::string> listDirectory(const std::string& path) {
 }
 
 std::string_view lastingName(std::string_view name) {
-  static NameBlock names;
-  return keepName(names, name);
+  static std::deque<std::string> names;  // never moves what it holds
+  return names.emplace_back(name);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

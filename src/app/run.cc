@@ -10,76 +10,67 @@
 #include "output/rating_file.h"
 #include "report/report_reader.h"
 #include "standings/comparison.h"
-#include "standings/ranking.h"
 
 namespace rating {
 namespace {
 
 RunOutcome reportStop(ReportStatus status, const char* fileName) {
-  return {status == ReportStatus::readError ? RunStatus::cannotOpenFile : RunStatus::notReport,
+  return {status == ReportStatus::readError ? RunStatus::cannotReadReport : RunStatus::notReport,
           fileName};
+}
+
+// The later report, read whole. The reader closes its file when it goes, on
+// every path out.
+RunOutcome readLaterReport(const FileSystem& files, const char* path, LineBuffer& line,
+                           TurnReport& report) {
+  LineReader file;
+  if (openLineReader(files, path, file) != OpenStatus::ok)
+    return {RunStatus::cannotReadReport, path};
+  ReportReader reader{&file, &line, {}};
+  ReportStatus s = readGameId(reader, report);
+  if (s == ReportStatus::ok) s = readTurn(reader, report);
+  if (s == ReportStatus::ok) s = readPlayerCount(reader, report);
+  if (s == ReportStatus::ok) s = skipToStatusTable(reader);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report, ReportRole::later);
+  if (s != ReportStatus::ok) return reportStop(s, path);
+  return {RunStatus::done, {}};
+}
+
+// The earlier report, with the checks that pair it with the later one: the
+// games before its turn is looked for, the turns before the rest.
+RunOutcome readEarlierReport(const FileSystem& files, const char* path, LineBuffer& line,
+                             const TurnReport& later, TurnReport& report) {
+  LineReader file;
+  if (openLineReader(files, path, file) != OpenStatus::ok)
+    return {RunStatus::cannotReadReport, path};
+  ReportReader reader{&file, &line, {}};
+  if (ReportStatus s = readGameId(reader, report); s != ReportStatus::ok)
+    return reportStop(s, path);
+  if (report.gameId != later.gameId) return {RunStatus::gamesDontMatch, {}};
+  if (ReportStatus s = readTurn(reader, report); s != ReportStatus::ok) return reportStop(s, path);
+  if (later.turn == report.turn) return {RunStatus::sameTurns, {}};
+  if (later.turn < report.turn) return {RunStatus::switchArguments, path};
+  ReportStatus s = readPlayerCount(reader, report);
+  if (s == ReportStatus::ok) s = skipToStatusTable(reader);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report, ReportRole::earlier);
+  if (s != ReportStatus::ok) return reportStop(s, path);
+  return {RunStatus::done, {}};
 }
 
 RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   LineBuffer line;
-
-  // The configuration.
   ConfigResult config = loadLineTemplate(files, kConfigFileName, line);
   if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
   if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
 
-  // The later report, read whole. Each reader closes its file when its
-  // block ends, on every path out.
   TurnReport newReport;
-  {
-    LineReader file;
-    if (openLineReader(files, arguments.newReport, file) != OpenStatus::ok)
-      return {RunStatus::cannotOpenFile, arguments.newReport};
-    ReportReader reader{&file, &line, {}};
-    ReportStatus s = readGameId(reader, newReport);
-    if (s == ReportStatus::ok) s = readTurn(reader, newReport);
-    if (s == ReportStatus::ok) s = readPlayerCount(reader, newReport);
-    if (s == ReportStatus::ok) s = skipToStatusTable(reader);
-    if (s == ReportStatus::ok) s = readPlayerRows(reader, newReport);
-    if (s != ReportStatus::ok) return reportStop(s, arguments.newReport);
-  }
-
-  // The earlier report, with the checks that pair it with the later one:
-  // the games before its turn is looked for, the turns before the rest.
+  RunOutcome read = readLaterReport(files, arguments.newReport, line, newReport);
+  if (read.status != RunStatus::done) return read;
   TurnReport oldReport;
-  {
-    LineReader file;
-    if (openLineReader(files, arguments.oldReport, file) != OpenStatus::ok)
-      return {RunStatus::cannotOpenFile, arguments.oldReport};
-    ReportReader reader{&file, &line, {}};
-    if (ReportStatus s = readGameId(reader, oldReport); s != ReportStatus::ok) {
-      return reportStop(s, arguments.oldReport);
-    }
-    if (oldReport.gameId != newReport.gameId) return {RunStatus::gamesDontMatch, {}};
-    if (ReportStatus s = readTurn(reader, oldReport); s != ReportStatus::ok) {
-      return reportStop(s, arguments.oldReport);
-    }
-    if (newReport.turn == oldReport.turn) return {RunStatus::sameTurns, {}};
-    if (newReport.turn < oldReport.turn) return {RunStatus::switchArguments, arguments.oldReport};
-    ReportStatus s = readPlayerCount(reader, oldReport);
-    if (s == ReportStatus::ok) s = skipToStatusTable(reader);
-    if (s == ReportStatus::ok) s = readPlayerRows(reader, oldReport);
-    if (s != ReportStatus::ok) return reportStop(s, arguments.oldReport);
-  }
+  read = readEarlierReport(files, arguments.oldReport, line, newReport, oldReport);
+  if (read.status != RunStatus::done) return read;
 
-  // The standings. The players are paired by name once, in file order,
-  // before ranking, because the column7 change width takes each later
-  // player's first earlier namesake in file order; the table takes the first
-  // in ranked order (the two differ only where the earlier report has two
-  // players of one name). compareStandings carries the file-order pairs
-  // through both rankings and keeps both.
-  NamePairing pairing = pairByName(newReport.players, oldReport.players, randomKey(files));
-  std::vector<std::uint32_t> newRowAtRank = rankPlayers(newReport.players);
-  std::vector<std::uint32_t> oldRowAtRank = rankPlayers(oldReport.players);
-  StandingsTable table =
-      compareStandings(newReport, oldReport, pairing, newRowAtRank, oldRowAtRank);
-
-  // The column widths, in one step from the reports and the table.
+  StandingsTable table = buildStandings(newReport, oldReport, randomKey(files));
   ColumnWidths widths = measureColumns(table, config.lineTemplate);
 
   // The rating file, replaced whole or not at all.
@@ -115,7 +106,7 @@ std::string messageFor(const RunOutcome& outcome) {
       return "Cannot open configuration file.\n";
     case RunStatus::noTemplate:
       return "Configuration file has no line template.\n";
-    case RunStatus::cannotOpenFile:
+    case RunStatus::cannotReadReport:
       return "Cannot open file " + outcome.fileName + ".\n";
     case RunStatus::notReport:
       return "File " + outcome.fileName + " isn't trevix report.\n";

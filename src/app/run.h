@@ -17,7 +17,7 @@ enum class RunStatus {
   usage,             // too few arguments: the banner was shown
   cannotOpenConfig,  // rating.ini missing or unreadable
   noTemplate,        // rating.ini holds no template line
-  cannotOpenFile,    // a report cannot be opened or read
+  cannotReadReport,  // a report cannot be opened, or reading it failed
   notReport,         // a report is not a turn report
   gamesDontMatch,
   sameTurns,

@@ -1,14 +1,10 @@
 #include "io/line_reader.h"
 
-#include "io/port.h"
-
-#if RATING_HAVE_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "port/byte_scan.h"
 
 namespace rating {
 namespace {
@@ -47,13 +43,9 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
 #if RATING_HAVE_SSE2
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
   for (; end - p >= 16; p += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int found =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+    unsigned found = port::sixteenBytesEqualToEither(p, '\r', '\n');
+    if (found) return p + std::countr_zero(found);
   }
 #else
   // Two words per step, first tested together for any byte below 14 (CR
@@ -62,24 +54,12 @@ const char* findLineEnd(const char* begin, const char* end) {
   // across bytes. Measured on two 57 MB reports of 72-byte lines, a whole
   // run takes 7% more processor time than with SSE2 (0.040 s against
   // 0.0375 s, median of 81 runs); one word per step took 17% more.
-  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = kEachByte * 0x80;
-  constexpr std::uint64_t kLow7 = kEachByte * 0x7F;
   for (; end - p >= 16; p += 16) {
-    std::uint64_t words[2];
-    std::memcpy(words, p, sizeof words);
-    std::uint64_t below14 =
-        ((words[0] - kEachByte * 14) & ~words[0]) | ((words[1] - kEachByte * 14) & ~words[1]);
-    if ((below14 & kHighBits) == 0) continue;
+    std::uint64_t words[2] = {port::loadWord(p), port::loadWord(p + 8)};
+    if ((port::anyByteBelow(words[0], 14) | port::anyByteBelow(words[1], 14)) == 0) continue;
     for (int i = 0; i < 2; ++i) {
-      std::uint64_t x = words[i] ^ (kEachByte * '\r'), y = words[i] ^ (kEachByte * '\n');
-      std::uint64_t found =
-          ~((((x & kLow7) + kLow7) | x) & (((y & kLow7) + kLow7) | y)) & kHighBits;
-      if (found) {
-        int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
-                                                             : std::countl_zero(found);
-        return p + 8 * i + (bit >> 3);
-      }
+      std::uint64_t found = port::bytesEqualToEither(words[i], '\r', '\n');
+      if (found) return p + 8 * i + port::firstMarkedByte(found);
     }
   }
 #endif

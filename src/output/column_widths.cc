@@ -35,16 +35,16 @@ void measurePlayerCount(ColumnWidths& widths, std::int32_t playerCount) {
   widths.placeWidth = playerCount > 99 ? 3 : playerCount > 9 ? 2 : 1;
 }
 
-// Raises the widths by one record of the later report.
-void measurePlayer(ColumnWidths& widths, const PlayerRecord& record) {
+// Raises the widths by one record of the later report, named `name`.
+void measurePlayer(ColumnWidths& widths, const LaterRecord& record, std::string_view name) {
   if (record.column1 > 9) widths.column1Width = 2;
   if (record.column2 > 9) widths.column2Width = 2;
   if (record.column3 > 9) widths.column3Width = 2;
   if (record.column4 > 9) widths.column4Width = 2;
-  raise(widths.nameWidth, static_cast<int>(std::min<std::size_t>(record.name.size(), 1 << 30)));
+  raise(widths.nameWidth, static_cast<int>(std::min<std::size_t>(name.size(), 1 << 30)));
   raise(widths.column5Width, digitClass(record.column5));
   raise(widths.column6Width, digitClass(record.column6));
-  raise(widths.weightedWidth, digitClass(record.weighted));
+  raise(widths.weightedWidth, digitClass(weightedOf(record.column5, record.column6)));
   widths.column5ChangeWidth = widths.column5Width + 1;
   widths.column6ChangeWidth = widths.column6Width + 1;
   widths.weightedChangeWidth = widths.weightedWidth + 1;
@@ -54,8 +54,8 @@ void measurePlayer(ColumnWidths& widths, const PlayerRecord& record) {
 
 // Raises the column7 change width by the change of a later record against
 // an earlier one.
-void measureColumn7Change(ColumnWidths& widths, const PlayerRecord& now,
-                          const PlayerRecord& before) {
+void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
+                          const EarlierRecord& before) {
   std::int64_t d = static_cast<std::int64_t>(now.column7) - before.column7;
   int width = smallClass(static_cast<std::uint64_t>(d < 0 ? -d : d));
   if (asUnsigned(now.column7) < asUnsigned(before.column7)) ++width;
@@ -110,23 +110,24 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
 }  // namespace
 
 ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lineTemplate) {
-  const std::vector<PlayerRecord>& newPlayers = table.newReport->players;
-  const std::vector<PlayerRecord>& oldPlayers = table.oldReport->players;
+  const TurnReport& newReport = *table.newReport;
+  const std::vector<EarlierRecord>& oldRecords = table.oldReport->earlier;
   ColumnWidths widths;
   // placeWidth: the later report's player count.
-  measurePlayerCount(widths, table.newReport->playerCount);
+  measurePlayerCount(widths, newReport.playerCount);
+  // In one walk over the later rows, in row order, where they lie:
   // nameWidth, column1Width .. column4Width, column5Width, column6Width,
-  // weightedWidth and their change widths, column7Width: every later record,
-  // those that get no line included. Widths only grow, so the order of the
-  // records does not matter.
-  for (const PlayerRecord& record : newPlayers) measurePlayer(widths, record);
-  // column7ChangeWidth: at least column7Width, and the change of each later
-  // record against its first earlier namesake in row order, which is not
-  // always the partner of its line.
-  for (std::size_t p = 0; p < newPlayers.size(); ++p) {
-    std::int32_t q = table.rowNamesakeRank[p];
-    if (q >= 0)
-      measureColumn7Change(widths, newPlayers[p], oldPlayers[static_cast<std::size_t>(q)]);
+  // weightedWidth and their change widths, column7Width from every later
+  // record, those that get no line included; column7ChangeWidth from the
+  // change of each later record against its first earlier namesake in row
+  // order, which is not always the partner of its line. Widths only grow,
+  // so the order of the records does not matter.
+  for (std::size_t row = 0; row < newReport.later.size(); ++row) {
+    const LaterRecord& record = newReport.later[row];
+    measurePlayer(widths, record, nameAt(newReport.names, row));
+    std::int32_t namesake = table.namesakeRow[row];
+    if (namesake >= 0)
+      measureColumn7Change(widths, record, oldRecords[static_cast<std::size_t>(namesake)]);
   }
   // Every width the template prints, columnSumWidth and columnSumChangeWidth
   // included: widened to the longest text its directives take on any line of

@@ -1,5 +1,5 @@
 // The printing width of every column of the rating table, gathered in one
-// step once both reports are read, paired and ranked and their table is made.
+// step once both reports are read and their table is made.
 //
 // The widths start small and only grow. The base widths come from the later
 // report: its player count sets the place column, its records (every one,
@@ -36,10 +36,9 @@ struct ColumnWidths {
   int columnSumChangeWidth = 3;  // "%3.1f"
 };
 
-// The widths of the table of two ranked reports, for `lineTemplate`. The
-// table's reports give the base widths; the template's directives, on every
-// line of the table, the widening. Walks the later report once and the
-// table's lines once.
+// The widths of `table`, for `lineTemplate`. The table's reports give the
+// base widths; the template's directives, on every line of the table, the
+// widening. Walks the later report's rows once and the table's lines once.
 ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lineTemplate);
 
 }  // namespace rating

@@ -16,7 +16,8 @@ DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, 
 DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
 
 std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
-  char* end = std::to_chars(buffer.bytes, buffer.bytes + 16, v).ptr;
+  char* end =
+      std::to_chars(buffer.bytes, buffer.bytes + sizeof buffer.bytes - kValueTextSlack, v).ptr;
   return {buffer.bytes, static_cast<std::size_t>(end - buffer.bytes)};
 }
 
@@ -53,7 +54,7 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
     if (rest > half || (rest == half && tenths % 2 == 1)) ++tenths;
   }
   char* first = buffer.bytes;
-  char* last = buffer.bytes + sizeof buffer.bytes - 16;
+  char* last = buffer.bytes + sizeof buffer.bytes - kValueTextSlack;
   char* p = first;
   if (negative) *p++ = '-';
   if (!small) {
@@ -110,7 +111,7 @@ const Directive* findDirective(char sign) {
 DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line) {
   // The table never takes a value of the later record on a departed line,
   // where newRecord is null.
-  const PlayerRecord* now = line.newRecord;
+  const LaterRecord* now = line.newRecord;
   const PairValues& values = line.values;
   switch (line.departed ? directive.departed : directive.continuing) {
     case ValueSource::nothing:
@@ -136,7 +137,7 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
     case ValueSource::newColumn6:
       return integer(truncated(now->column6));
     case ValueSource::newWeighted:
-      return integer(truncated(now->weighted));
+      return integer(truncated(line.newWeighted));
     case ValueSource::newColumn7:
       return integer(now->column7);
     case ValueSource::newColumnSum:

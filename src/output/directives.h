@@ -110,9 +110,12 @@ struct DirectiveValue {
 // for it.
 DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line);
 
-// Room for the text of any number a directive prints: the largest double
-// has 309 digits before the point. A number's text is always followed by at
-// least 16 bytes of the buffer, so it may be copied in blocks of that size.
+// A number's text in a ValueTextBuffer is always followed by at least this
+// many bytes of the buffer, so that it may be copied in blocks of this size.
+inline constexpr std::size_t kValueTextSlack = 16;
+
+// Room for the text of any number a directive prints, and the slack after
+// it: the largest double has 309 digits before the point.
 struct ValueTextBuffer {
   char bytes[512];
 };

@@ -25,10 +25,11 @@ namespace {
 // Lines are made of short pieces: a few digits, a few blanks, a name. Pieces
 // of up to kBlock bytes are moved as one fixed-size block, which the compiler
 // turns into a couple of register moves instead of a library call; the
-// block may run past the piece, into the room lineRoom adds. With a memcpy
+// block may run past the piece: past a number's text into the slack of its
+// buffer, past the line into the room lineRoom adds. With a memcpy
 // and a memset of each piece's own length the players-1k benchmark took
 // 5,499,853 instructions against 5,269,424 (4.4% more).
-constexpr std::size_t kBlock = 16;
+constexpr std::size_t kBlock = kValueTextSlack;
 constexpr char kBlanks[kBlock + 1] = "                ";
 
 char* putBlanks(char* p, std::size_t n) {

@@ -1,10 +1,12 @@
 #include "report/player_rows.h"
 
-#include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "io/line_reader.h"
+#include "port/byte_scan.h"
 #include "report/numbers.h"
 
 namespace rating {
@@ -12,28 +14,11 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = kEachByte * 0x80;
-
-std::uint64_t loadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The high bit of each byte of x that is not zero.
-std::uint64_t nonZeroBytes(std::uint64_t x) {
-  return (((x & (kEachByte * 0x7F)) + kEachByte * 0x7F) | x) & kHighBits;
-}
-
 // The first blank at or after p; there must be one within reach.
 const char* findBlank(const char* p) {
   for (;; p += 8) {
-    std::uint64_t word = loadWord(p);
-    std::uint64_t blank =
-        ~(nonZeroBytes(word ^ (kEachByte * ' ')) & nonZeroBytes(word ^ (kEachByte * '\t'))) &
-        kHighBits;
-    if (blank) return p + (std::countr_zero(blank) >> 3);
+    std::uint64_t blank = port::bytesEqualToEither(port::loadWord(p), ' ', '\t');
+    if (blank) return p + port::firstMarkedByte(blank);
   }
 }
 
@@ -90,34 +75,43 @@ PlayerRecord parsePlayerRow(std::string_view row) {
   return parsePaddedRow(copy, copy + row.size(), row.data());
 }
 
-std::string_view keepName(NameBlock& block, std::string_view name) {
-  // Chunks are large enough for thousands of names; a longer name than a
-  // chunk holds gets a chunk of its own.
-  constexpr std::size_t kChunkSize = 64 * 1024;
-  if (name.empty()) return std::string_view("", 0);  // empty, but pointing somewhere
-  if (block.chunks.empty() || kChunkSize - block.used < name.size()) {
-    block.chunks.push_back(std::make_unique_for_overwrite<char[]>(
-        name.size() > kChunkSize ? name.size() : kChunkSize));
-    block.used = 0;
-  }
-  char* copy = block.chunks.back().get() + block.used;
-  std::memcpy(copy, name.data(), name.size());
-  block.used += name.size();
-  return {copy, name.size()};
+void keepName(NameList& names, std::string_view name) {
+  std::size_t end = names.bytes.size() + name.size();
+  if (end > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("names");
+  names.bytes.insert(names.bytes.end(), name.begin(), name.end());
+  names.ends.push_back(static_cast<std::uint32_t>(end));
 }
 
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
-  ExtendedReal sum = extendedFromFloat(record.column1) + extendedFromFloat(record.column2);
-  sum = sum + extendedFromFloat(record.column3);
-  return sum + extendedFromFloat(record.column4);
+namespace {
+
+ExtendedReal sumOf(float column1, float column2, float column3, float column4) {
+  ExtendedReal sum = extendedFromFloat(column1) + extendedFromFloat(column2);
+  sum = sum + extendedFromFloat(column3);
+  return sum + extendedFromFloat(column4);
 }
+
+}  // namespace
+
+ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
+  return sumOf(record.column1, record.column2, record.column3, record.column4);
+}
+
+float columnSum(const LaterRecord& record) {
+  return toFloat(sumOf(record.column1, record.column2, record.column3, record.column4));
+}
+
+float weightedOf(float column5, float column6) {
+  ExtendedReal column6Part = timesThreeQuarters(extendedFromFloat(column6));
+  ExtendedReal column5Part = timesQuarter(extendedFromFloat(column5));
+  return toFloat(column6Part + column5Part);
+}
+
+float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
 
 void computeDerivedValues(PlayerRecord& record) {
   // The order of the operations is part of the result: each step is rounded
   // to the 64-bit significand, and only the stored fields to float.
-  ExtendedReal column6Part = timesThreeQuarters(extendedFromFloat(record.column6));
-  ExtendedReal column5Part = timesQuarter(extendedFromFloat(record.column5));
-  record.weighted = toFloat(column6Part + column5Part);
+  record.weighted = weightedOf(record.column5, record.column6);
 
   ExtendedReal product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
   record.rating = toFloat(timesQuarter(product));

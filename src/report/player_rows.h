@@ -12,25 +12,50 @@
 
 namespace rating {
 
+// One row as read, with its two derived values. Reports do not keep rows in
+// this form (see LaterRecord and EarlierRecord); it is what parsing gives.
 struct PlayerRecord {
-  std::string_view name;  // empty only for an empty row; see NameBlock
+  std::string_view name;  // a view into the row it was read from
   float column1 = 0, column2 = 0, column3 = 0, column4 = 0, column5 = 0, column6 = 0;
   float rating = 0;    // derived
   float weighted = 0;  // derived
   std::int32_t column7 = 0;
 };
 
-// Where the names of a report's records live: one block of memory that grows
-// in large chunks, so that a record holds only a view of its name and a
-// name costs its own bytes and nothing more. A name, once kept, stays where
-// it is for as long as the block lives, even when the block is moved.
-struct NameBlock {
-  std::vector<std::unique_ptr<char[]>> chunks;
-  std::size_t used = 0;  // bytes taken in the last chunk
+// What the later report keeps of a row: every value its table line prints or
+// its widths read. weighted is worked out again where it is needed
+// (weightedOf), which costs less than the room it would take.
+struct LaterRecord {
+  float column1 = 0, column2 = 0, column3 = 0, column4 = 0, column5 = 0, column6 = 0;
+  std::int32_t column7 = 0;
 };
 
-// Copies `name` into `block` and returns the copy.
-std::string_view keepName(NameBlock& block, std::string_view name);
+// What the earlier report keeps of a row: the values its changes are taken
+// against, and its column sum already rounded to float (columnSum).
+struct EarlierRecord {
+  float column5 = 0, column6 = 0;
+  float columnSum = 0;
+  std::int32_t column7 = 0;
+};
+
+// A report's names, in row order, packed one after another in one block: the
+// name of row r runs from ends[r - 1] (0 for the first) to ends[r]. A name
+// costs its own bytes and four more. The block holds less than 4 GiB.
+struct NameList {
+  std::vector<char> bytes;
+  std::vector<std::uint32_t> ends;
+};
+
+// Appends `name` as the next row's name. A block that would reach 4 GiB
+// throws std::length_error, as a list longer than memory could hold.
+void keepName(NameList& names, std::string_view name);
+
+// The name of row `row`; valid while `names` is not changed.
+inline std::string_view nameAt(const NameList& names, std::size_t row) {
+  std::uint32_t begin = row == 0 ? 0 : names.ends[row - 1];
+  if (begin == names.ends[row]) return std::string_view("", 0);  // empty: points somewhere
+  return {names.bytes.data() + begin, names.ends[row] - begin};
+}
 
 // Reads one row. The name is the row's first token: it starts with the row's
 // first byte, whatever that is, and ends before the next space or tab. Each
@@ -45,7 +70,15 @@ PlayerRecord parsePlayerRow(std::string_view row);
 // precision, unrounded.
 ExtendedReal sumOfColumns1To4(const PlayerRecord& record);
 
-// Sets weighted = column6 * 0.75 + column5 * 0.25, then
+// column6 * 0.75 + column5 * 0.25 at extended precision, rounded to float.
+float weightedOf(float column5, float column6);
+
+// column1 + column2 + column3 + column4, added in that order at extended
+// precision and rounded once to float.
+float columnSum(const PlayerRecord& record);
+float columnSum(const LaterRecord& record);
+
+// Sets weighted = weightedOf(column5, column6), then
 // rating = (column1 + column2 + column3 + column4) * weighted * 0.25, with
 // every intermediate at extended precision and each field rounded to float
 // when it is stored. rating uses the stored weighted.

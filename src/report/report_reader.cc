@@ -76,16 +76,30 @@ ReportStatus skipToStatusTable(ReportReader& reader) {
   return ReportStatus::ok;
 }
 
-ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report) {
-  report.players.clear();
-  report.players.reserve(static_cast<std::size_t>(
-      report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve));
+void keepPlayer(TurnReport& report, ReportRole role, const PlayerRecord& record) {
+  keepName(report.names, record.name);
+  report.ratings.push_back(record.rating);
+  if (role == ReportRole::later) {
+    report.later.push_back({record.column1, record.column2, record.column3, record.column4,
+                            record.column5, record.column6, record.column7});
+  } else {
+    report.earlier.push_back({record.column5, record.column6, columnSum(record), record.column7});
+  }
+}
+
+ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole role) {
+  std::size_t reserve = static_cast<std::size_t>(
+      report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve);
+  report.ratings.reserve(reserve);
+  (role == ReportRole::later ? report.later.reserve(reserve) : report.earlier.reserve(reserve));
   for (std::int32_t row = 0; row < report.playerCount; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
-    PlayerRecord& record = report.players.emplace_back(parsePlayerRow(reader.line->text()));
-    record.name = keepName(report.names, record.name);
+    PlayerRecord record = parsePlayerRow(reader.line->text());
     computeDerivedValues(record);
+    keepPlayer(report, role, record);
   }
+  // The name block grew by doubling; what it holds is all it keeps.
+  report.names.bytes.shrink_to_fit();
   return ReportStatus::ok;
 }
 

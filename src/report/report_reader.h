@@ -25,13 +25,29 @@
 
 namespace rating {
 
+// Which of the two reports a report is: each keeps of its rows only what the
+// table reads of it.
+enum class ReportRole { later, earlier };
+
+// A report's header and rows. Rows stay in file order: a row's index is the
+// same in `names`, `ratings` and the records, and ranking does not move them.
+// A later report fills `later`, an earlier one `earlier`; the other stays
+// empty.
 struct TurnReport {
   std::string gameId;
   std::int32_t turn = 0;
   std::int32_t playerCount = 0;
-  std::vector<PlayerRecord> players;  // in file order until ranked
-  NameBlock names;                    // the players' names
+  NameList names;
+  std::vector<float> ratings;
+  std::vector<LaterRecord> later;
+  std::vector<EarlierRecord> earlier;
+
+  std::size_t rowCount() const { return ratings.size(); }
 };
+
+// Appends `record` (its derived values set) as the next row of `report`,
+// keeping what a report of `role` keeps.
+void keepPlayer(TurnReport& report, ReportRole role, const PlayerRecord& record);
 
 enum class ReportStatus { ok, notReport, readError };
 
@@ -53,10 +69,10 @@ ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report);
 // Reads up to and including the two lines after the "Status of Players" line.
 ReportStatus skipToStatusTable(ReportReader& reader);
 
-// Reads report.playerCount rows into report.players with their derived
-// values. Room is never set aside from the claimed count alone, so a false
-// count cannot exhaust memory.
-ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report);
+// Reads report.playerCount rows into `report` as a report of `role`. Room is
+// never set aside from the claimed count alone, so a false count cannot
+// exhaust memory.
+ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole role);
 
 }  // namespace rating
 

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <limits>
 
-#include "io/port.h"
+#include "port/hints.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"
+#include "standings/ranking.h"
 
 namespace rating {
 namespace {
+
+constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
 
 // Places count from 1 and never exceed the 32-bit player count, but a table
 // with departures can reach past it; saturate rather than wrap.
@@ -22,123 +25,142 @@ std::int32_t change(float now, float before) {
   return truncateToInt32(extendedFromFloat(now) - extendedFromFloat(before));
 }
 
-PairValues pairValues(const PlayerRecord& now, const PlayerRecord& before) {
-  PairValues v;
+// Who bears whose name, by row.
+struct NamePairing {
+  // By later row: the earlier row of the first record of its name, or -1.
+  std::vector<std::int32_t> namesakeRow;
+  // By earlier row: the earlier row of the first record of its name (its own
+  // for the first). The records of one name form a group, known by this row.
+  std::vector<std::int32_t> firstRowOfName;
+};
+
+NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const NameKey& key) {
+  NamePairing pairing;
+  NameIndex index = buildNameIndex(oldNames, key, &pairing.firstRowOfName);
+  pairing.namesakeRow = findAllFirstNamed(index, newNames);
+  return pairing;
+}
+
+// The best-ranked record of a name in the earlier report.
+struct BestOfName {
+  std::int32_t rank = kNone;
+  std::uint32_t row = 0;
+};
+
+// By group (the row of its first member): its best-ranked member, found in
+// one pass over the earlier ranks.
+std::vector<BestOfName> bestOfEachName(const NamePairing& pairing,
+                                       const std::vector<std::uint32_t>& oldRowAtRank) {
+  std::vector<BestOfName> best(oldRowAtRank.size());
+  for (std::size_t q = 0; q < oldRowAtRank.size(); ++q) {
+    std::uint32_t row = oldRowAtRank[q];
+    BestOfName& group = best[static_cast<std::size_t>(pairing.firstRowOfName[row])];
+    if (group.rank == kNone) group = {static_cast<std::int32_t>(q), row};  // ranks rise
+  }
+  return best;
+}
+
+// By later rank: the best-ranked earlier record of its name, if any.
+void findPartners(StandingsTable& table, const NamePairing& pairing,
+                  const std::vector<BestOfName>& best) {
+  std::size_t count = table.newRowAtRank.size();
+  table.partnerRank.resize(count);
+  table.partnerRow.resize(count);
+  for (std::size_t p = 0; p < count; ++p) {
+    std::int32_t namesake = pairing.namesakeRow[table.newRowAtRank[p]];
+    if (namesake < 0) {
+      table.partnerRank[p] = -1;
+    } else {
+      const BestOfName& partner = best[static_cast<std::size_t>(namesake)];
+      table.partnerRank[p] = partner.rank;
+      table.partnerRow[p] = partner.row;
+    }
+  }
+}
+
+// By earlier rank: whether no later row names its group.
+std::vector<bool> departures(const NamePairing& pairing,
+                             const std::vector<std::uint32_t>& oldRowAtRank) {
+  std::vector<bool> named(oldRowAtRank.size(), false);  // by group
+  for (std::int32_t namesake : pairing.namesakeRow) {
+    if (namesake >= 0) named[static_cast<std::size_t>(namesake)] = true;
+  }
+  std::vector<bool> departed(oldRowAtRank.size());
+  for (std::size_t q = 0; q < oldRowAtRank.size(); ++q) {
+    departed[q] = !named[static_cast<std::size_t>(pairing.firstRowOfName[oldRowAtRank[q]])];
+  }
+  return departed;
+}
+
+PlayerComparison continuing(const StandingsTable& table, std::size_t newRank) {
+  std::size_t newRow = table.newRowAtRank[newRank];
+  std::size_t oldRank = static_cast<std::size_t>(table.partnerRank[newRank]);
+  std::size_t oldRow = table.partnerRow[newRank];
+  const LaterRecord& now = table.newReport->later[newRow];
+  const EarlierRecord& before = table.oldReport->earlier[oldRow];
+  PlayerComparison c;
+  c.name = nameAt(table.newReport->names, newRow);
+  c.newPlace = placeOf(newRank);
+  c.oldPlace = placeOf(oldRank);
+  c.newRecord = &now;
+  c.newWeighted = weightedOf(now.column5, now.column6);
+  PairValues& v = c.values;
   v.column5Change = change(now.column5, before.column5);
   v.column6Change = change(now.column6, before.column6);
-  v.weightedChange = change(now.weighted, before.weighted);
+  v.weightedChange = change(c.newWeighted, weightedOf(before.column5, before.column6));
   v.column7Change = saturatingDifference(now.column7, before.column7);
   v.newColumnSum = columnSum(now);
-  v.oldColumnSum = columnSum(before);
+  v.oldColumnSum = before.columnSum;
   v.absColumnSumChange =
       toDouble(absolute(extendedFromFloat(v.newColumnSum) - extendedFromFloat(v.oldColumnSum)));
-  return v;
+  return c;
 }
 
-PlayerComparison continuing(const PlayerRecord& now, std::size_t newRank,
-                            const PlayerRecord& before, std::size_t oldRank,
-                            const PairValues& values) {
-  return {.departed = false,
-          .name = now.name,
-          .newPlace = placeOf(newRank),
-          .oldPlace = placeOf(oldRank),
-          .newRecord = &now,
-          .oldRecord = &before,
-          .values = values};
-}
-
-PlayerComparison departed(const PlayerRecord& before, std::size_t oldRank, std::int32_t place) {
+PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std::int32_t place) {
+  std::size_t oldRow = table.oldRowAtRank[oldRank];
+  const EarlierRecord& before = table.oldReport->earlier[oldRow];
   PlayerComparison c;
   c.departed = true;
-  c.name = before.name;
+  c.name = nameAt(table.oldReport->names, oldRow);
   c.newPlace = place;
   c.oldPlace = placeOf(oldRank);
-  c.oldRecord = &before;
   c.values.column5Change = change(0.0f, before.column5);
   c.values.column6Change = change(0.0f, before.column6);
-  c.values.weightedChange = change(0.0f, before.weighted);
+  c.values.weightedChange = change(0.0f, weightedOf(before.column5, before.column6));
   c.values.column7Change = saturatingDifference(0, before.column7);
   return c;
 }
 
+// The lines are visited in rank order, and their records and names lie in
+// row order all over memory. What the line kAhead places on reads is asked
+// for now: first the index entries that lead to its records and name, and
+// half-way there the records and the name themselves, whose places those
+// entries give. The requests stand in the loops of nextComparison itself:
+// GCC takes a function that only asks for memory to have no effect, and
+// drops the call.
+constexpr std::size_t kAhead = 16;
+
+// The first and the last byte of `object`, which may span two cache lines.
+#define RATING_PREFETCH_OBJECT(object)                            \
+  do {                                                            \
+    const char* first = reinterpret_cast<const char*>(&(object)); \
+    RATING_PREFETCH(first);                                       \
+    RATING_PREFETCH(first + sizeof(object) - 1);                  \
+  } while (false)
+
 }  // namespace
 
-float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
-
-NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
-                       const std::vector<PlayerRecord>& oldPlayers, const NameKey& key) {
-  NamePairing pairing;
-  NameIndex index = buildNameIndex(oldPlayers, key, &pairing.firstRowOfName);
-  pairing.namesakeRow = findAllFirstNamed(index, newPlayers);
-  return pairing;
-}
-
-StandingsTable compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                                const NamePairing& pairing,
-                                const std::vector<std::uint32_t>& newRowAtRank,
-                                const std::vector<std::uint32_t>& oldRowAtRank) {
+StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                              const NameKey& key) {
   StandingsTable table;
   table.newReport = &newReport;
   table.oldReport = &oldReport;
-  const std::vector<PlayerRecord>& oldPlayers = oldReport.players;
-  std::size_t newCount = newReport.players.size();
-  std::size_t oldCount = oldPlayers.size();
-
-  // The earlier records of one name form a group, known by the row of its
-  // first member. The pairing names a group for each later row; the table
-  // wants the group's best rank, the column7 change width the rank of its
-  // first row. Both are found in one pass over the earlier ranks.
-  constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-  struct Group {
-    std::int32_t bestRank = kNone;
-    std::int32_t firstRowRank = kNone;
-  };
-  std::vector<Group> groups(oldCount);  // by the row of the group's first member
-  for (std::size_t q = 0; q < oldCount; ++q) {
-    std::uint32_t row = oldRowAtRank[q];
-    std::int32_t first = pairing.firstRowOfName[row];
-    Group& group = groups[static_cast<std::size_t>(first)];
-    if (group.bestRank == kNone) group.bestRank = static_cast<std::int32_t>(q);  // ranks rise
-    if (static_cast<std::int32_t>(row) == first) group.firstRowRank = static_cast<std::int32_t>(q);
-  }
-  table.partnerRank.resize(newCount);
-  table.rowNamesakeRank.resize(newCount);
-  for (std::size_t p = 0; p < newCount; ++p) {
-    std::int32_t namesake = pairing.namesakeRow[newRowAtRank[p]];
-    if (namesake < 0) {
-      table.partnerRank[p] = table.rowNamesakeRank[p] = -1;
-    } else {
-      const Group& group = groups[static_cast<std::size_t>(namesake)];
-      table.partnerRank[p] = group.bestRank;
-      table.rowNamesakeRank[p] = group.firstRowRank;
-    }
-  }
-  // An earlier record departs when no later row names its group.
-  std::vector<bool> named(oldCount, false);  // by the row of the group's first member
-  for (std::int32_t namesake : pairing.namesakeRow) {
-    if (namesake >= 0) named[static_cast<std::size_t>(namesake)] = true;
-  }
-  table.departed.resize(oldCount);
-  for (std::size_t q = 0; q < oldCount; ++q) {
-    table.departed[q] = !named[static_cast<std::size_t>(pairing.firstRowOfName[oldRowAtRank[q]])];
-  }
-
-  constexpr std::size_t kAhead = 16;
-  const std::vector<PlayerRecord>& newPlayers = newReport.players;
-  const std::vector<std::int32_t>& partner = table.partnerRank;
-  table.pairValues.resize(newCount);
-  for (std::size_t i = 0; i < newCount; ++i) {
-    if (i + kAhead < newCount && partner[i + kAhead] >= 0) {
-      const char* ahead =
-          reinterpret_cast<const char*>(&oldPlayers[static_cast<std::size_t>(partner[i + kAhead])]);
-      RATING_PREFETCH(ahead);
-      RATING_PREFETCH(ahead + sizeof(PlayerRecord) - 1);  // a record may span two lines
-    }
-    if (partner[i] >= 0) {
-      table.pairValues[i] =
-          pairValues(newPlayers[i], oldPlayers[static_cast<std::size_t>(partner[i])]);
-    }
-  }
+  NamePairing pairing = pairByName(newReport.names, oldReport.names, key);
+  table.newRowAtRank = rankPlayers(newReport.ratings);
+  table.oldRowAtRank = rankPlayers(oldReport.ratings);
+  findPartners(table, pairing, bestOfEachName(pairing, table.oldRowAtRank));
+  table.departed = departures(pairing, table.oldRowAtRank);
+  table.namesakeRow = std::move(pairing.namesakeRow);
   return table;
 }
 
@@ -148,20 +170,33 @@ StandingsCursor startOfTable(const StandingsTable& table) {
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const StandingsTable& table = *cursor.table;
-  const std::vector<PlayerRecord>& newPlayers = table.newReport->players;
-  const std::vector<PlayerRecord>& oldPlayers = table.oldReport->players;
-  while (cursor.newRank < newPlayers.size()) {
+  const TurnReport& newReport = *table.newReport;
+  const TurnReport& oldReport = *table.oldReport;
+  while (cursor.newRank < table.partnerRank.size()) {
     std::size_t p = cursor.newRank++;
-    if (table.partnerRank[p] >= 0) {
-      std::size_t q = static_cast<std::size_t>(table.partnerRank[p]);
-      return continuing(newPlayers[p], p, oldPlayers[q], q, table.pairValues[p]);
+    if (p + kAhead < table.partnerRank.size()) {
+      std::uint32_t row = table.newRowAtRank[p + kAhead];
+      RATING_PREFETCH_OBJECT(newReport.later[row]);
+      RATING_PREFETCH(&newReport.names.ends[row]);
+      if (table.partnerRank[p + kAhead] >= 0)
+        RATING_PREFETCH_OBJECT(oldReport.earlier[table.partnerRow[p + kAhead]]);
     }
+    if (p + kAhead / 2 < table.partnerRank.size())
+      RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kAhead / 2]).data());
+    if (table.partnerRank[p] >= 0) return continuing(table, p);
   }
-  while (cursor.oldRank < oldPlayers.size()) {
+  while (cursor.oldRank < table.departed.size()) {
     std::size_t q = cursor.oldRank++;
+    if (q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
+      std::uint32_t row = table.oldRowAtRank[q + kAhead];
+      RATING_PREFETCH_OBJECT(oldReport.earlier[row]);
+      RATING_PREFETCH(&oldReport.names.ends[row]);
+    }
+    if (q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])
+      RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kAhead / 2]).data());
     if (table.departed[q]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
-      return departed(oldPlayers[q], q, cursor.departedPlace);
+      return departed(table, q, cursor.departedPlace);
     }
   }
   return std::nullopt;

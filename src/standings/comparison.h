@@ -1,5 +1,5 @@
-// Pairing the players of two ranked reports by name, and the values of each
-// line of the rating table.
+// The rating table of two reports: pairing their players by name, ranking
+// both, and the values of each line.
 //
 // The table has one line per continuing player, in the later report's ranked
 // order, paired with the first record of the same name in the earlier
@@ -9,16 +9,16 @@
 // places after the later report's player count, one by one.
 //
 // Each report's players are seen in two orders, and every index here says
-// which it points into: a *row* is an index into a report's players in file
-// order, before ranking; a *rank* is an index into its ranked list (the
+// which it points into: a *row* is an index into a report's rows in file
+// order, where they stay; a *rank* is an index into its ranked order (the
 // place less one).
 //
-// The players are paired once, by row, before ranking (pairByName). Two
-// pairings are wanted from it, and they differ where the earlier report has
-// two records of one name: the table pairs a later player with the first
-// namesake in ranked order, while the column7 change width takes the first in
-// row order. compareStandings carries the row pairing through both rankings
-// and keeps both.
+// Why the players are paired before they are ranked: two pairings are
+// wanted, and they differ where the earlier report has two records of one
+// name. The table pairs a later player with the first namesake in ranked
+// order, while the column7 change width takes the first in row order. The
+// names are indexed once, by row, and the table carries that pairing through
+// both rankings and keeps both.
 #ifndef RATING_STANDINGS_COMPARISON_H_
 #define RATING_STANDINGS_COMPARISON_H_
 
@@ -42,59 +42,44 @@ struct PairValues {
   double absColumnSumChange = 0;             // continuing lines only
 };
 
-// The values of one line of the table.
+// The values of one line of the table, worked out as the line is visited.
 struct PlayerComparison {
   bool departed = false;
   std::string_view name;
   std::int32_t newPlace = 0;
   std::int32_t oldPlace = 0;
-  const PlayerRecord* newRecord = nullptr;  // null on a departed line
-  const PlayerRecord* oldRecord = nullptr;
+  const LaterRecord* newRecord = nullptr;  // null on a departed line
+  float newWeighted = 0;                   // the later record's; continuing lines only
   PairValues values;
 };
 
-// Who bears whose name, by row, found once with one index over the earlier
-// list before either list is ranked.
-struct NamePairing {
-  // By later row: the earlier row of the first record of its name, or -1.
-  std::vector<std::int32_t> namesakeRow;
-  // By earlier row: the earlier row of the first record of its name (its own
-  // for the first).
-  std::vector<std::int32_t> firstRowOfName;
-};
-
-// Pairs the two lists by name in about linear time, with names hashed under
-// `key` (see name_index.h); the pairing is the same whatever the key.
-NamePairing pairByName(const std::vector<PlayerRecord>& newPlayers,
-                       const std::vector<PlayerRecord>& oldPlayers, const NameKey& key);
-
-// The table of two ranked reports, as plain data, indexed by rank. Both
-// reports must stay as they are while it is used.
+// The table of two reports, as plain data. Both reports must stay as they
+// are while it is used.
 struct StandingsTable {
   const TurnReport* newReport = nullptr;
   const TurnReport* oldReport = nullptr;
+  // For each rank, the row that takes it (what rankPlayers gives).
+  std::vector<std::uint32_t> newRowAtRank;
+  std::vector<std::uint32_t> oldRowAtRank;
   // By later rank: the earlier rank of the record its line pairs it with
   // (the first of its name in ranked order), or -1 when it gets no line.
   std::vector<std::int32_t> partnerRank;
-  // By later rank: the earlier rank of the first record of its name in row
-  // order, or -1. The same as partnerRank except where the earlier report
-  // has two records of one name; the column7 change width is taken from
-  // these pairs.
-  std::vector<std::int32_t> rowNamesakeRank;
-  // By later rank: the values of its line with its partner, worked out once:
-  // the earlier records lie all over memory, and the table is walked twice.
-  std::vector<PairValues> pairValues;
+  // By later rank: the earlier row of that record, so that a walk in later
+  // rank order reaches it in one step (undefined where partnerRank is -1).
+  std::vector<std::uint32_t> partnerRow;
+  // By later row: the earlier row of the first record of its name in row
+  // order, or -1. The column7 change width is taken from these pairs.
+  std::vector<std::int32_t> namesakeRow;
   // By earlier rank: whether no later record bears its name.
   std::vector<bool> departed;
 };
 
-// The table of two ranked reports. `pairing` was made before they were
-// ranked, and `newRowAtRank` and `oldRowAtRank` are what rankPlayers returned
-// for each: for each rank, the record's row. Runs in linear time.
-StandingsTable compareStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                                const NamePairing& pairing,
-                                const std::vector<std::uint32_t>& newRowAtRank,
-                                const std::vector<std::uint32_t>& oldRowAtRank);
+// The table of `newReport` and `oldReport`: their players paired by name,
+// both reports ranked, and each later rank given its partner. Runs in about
+// linear time. Names are hashed under `key` (see name_index.h); the table is
+// the same whatever the key.
+StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                              const NameKey& key);
 
 // A walk over the lines of a table: where it stands, and nothing more. The
 // table must outlive it; a copy walks on independently.
@@ -110,10 +95,6 @@ StandingsCursor startOfTable(const StandingsTable& table);
 
 // The next line of the table, or nothing after the last.
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor);
-
-// column1 + column2 + column3 + column4, added in that order at extended
-// precision and rounded once to float.
-float columnSum(const PlayerRecord& record);
 
 }  // namespace rating
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "io/port.h"
+#include "port/hints.h"
 
 namespace rating {
 namespace {
@@ -81,28 +81,28 @@ std::size_t probeBudget(std::size_t count) { return kProbesPerName * count + kPr
 // Turns the index into its ordered form. Sorting is stable, so the first
 // record of each run of equal names is the first of the list that bears it.
 void orderIndex(NameIndex& index, std::vector<std::int32_t>* firstOfName) {
-  const std::vector<PlayerRecord>& players = *index.players;
+  const NameList& names = *index.names;
   index.isOrdered = true;
   index.slots = {};
-  index.ordered.resize(players.size());
+  index.ordered.resize(names.ends.size());
   std::iota(index.ordered.begin(), index.ordered.end(), 0u);
   std::stable_sort(
       index.ordered.begin(), index.ordered.end(),
-      [&](std::uint32_t a, std::uint32_t b) { return players[a].name < players[b].name; });
+      [&](std::uint32_t a, std::uint32_t b) { return nameAt(names, a) < nameAt(names, b); });
   if (!firstOfName) return;
   std::size_t runStart = 0;
   for (std::size_t k = 0; k < index.ordered.size(); ++k) {
-    if (players[index.ordered[k]].name != players[index.ordered[runStart]].name) runStart = k;
+    if (nameAt(names, index.ordered[k]) != nameAt(names, index.ordered[runStart])) runStart = k;
     (*firstOfName)[index.ordered[k]] = static_cast<std::int32_t>(index.ordered[runStart]);
   }
 }
 
 std::int32_t findOrdered(const NameIndex& index, std::string_view name) {
-  const std::vector<PlayerRecord>& players = *index.players;
+  const NameList& names = *index.names;
   auto at = std::lower_bound(
       index.ordered.begin(), index.ordered.end(), name,
-      [&](std::uint32_t record, std::string_view n) { return players[record].name < n; });
-  if (at == index.ordered.end() || players[*at].name != name) return -1;
+      [&](std::uint32_t record, std::string_view n) { return nameAt(names, record) < n; });
+  if (at == index.ordered.end() || nameAt(names, *at) != name) return -1;
   return static_cast<std::int32_t>(*at);
 }
 
@@ -113,22 +113,23 @@ void countWalk(NameIndex& index, std::size_t probes) {
 
 }  // namespace
 
-NameIndex buildNameIndex(const std::vector<PlayerRecord>& players, const NameKey& key,
+NameIndex buildNameIndex(const NameList& names, const NameKey& key,
                          std::vector<std::int32_t>* firstOfName) {
-  if (firstOfName) firstOfName->resize(players.size());
+  std::size_t count = names.ends.size();
+  if (firstOfName) firstOfName->resize(count);
   NameIndex index;
-  index.players = &players;
+  index.names = &names;
   index.key = key;
   std::size_t capacity = 16;
-  while (capacity < players.size() * 2) capacity *= 2;
+  while (capacity < count * 2) capacity *= 2;
   index.slots.assign(capacity, 0);
   std::size_t mask = capacity - 1;
-  std::size_t budget = probeBudget(players.size());
-  std::vector<std::uint64_t> hashes(players.size());
-  for (std::size_t i = 0; i < players.size(); ++i) hashes[i] = hashName(key, players[i].name);
+  std::size_t budget = probeBudget(count);
+  std::vector<std::uint64_t> hashes(count);
+  for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(key, nameAt(names, i));
   constexpr std::size_t kAhead = 16;  // slots are fetched this many records early
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    if (i + kAhead < players.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
@@ -142,7 +143,7 @@ NameIndex buildNameIndex(const std::vector<PlayerRecord>& players, const NameKey
       }
       // A later record of the same name leaves the first in place.
       std::size_t first = (entry & 0xFFFFFFFFu) - 1;
-      if (tagOf(entry) == tag && players[first].name == players[i].name) {
+      if (tagOf(entry) == tag && nameAt(names, first) == nameAt(names, i)) {
         if (firstOfName) (*firstOfName)[i] = static_cast<std::int32_t>(first);
         break;
       }
@@ -162,7 +163,7 @@ namespace {
 // the slots visited. The walk stops after kMaxProbes + 1 of them.
 std::int32_t findHashed(const NameIndex& index, std::string_view name, std::uint64_t hash,
                         std::size_t& probes) {
-  const std::vector<PlayerRecord>& players = *index.players;
+  const NameList& names = *index.names;
   std::uint64_t tag = tagOf(hash);
   std::size_t mask = index.slots.size() - 1;
   probes = 0;
@@ -171,46 +172,45 @@ std::int32_t findHashed(const NameIndex& index, std::string_view name, std::uint
     std::uint64_t entry = index.slots[slot];
     if (entry == 0) return -1;
     std::size_t record = (entry & 0xFFFFFFFFu) - 1;
-    if (tagOf(entry) == tag && players[record].name == name)
+    if (tagOf(entry) == tag && nameAt(names, record) == name)
       return static_cast<std::int32_t>(record);
   }
 }
 
 }  // namespace
 
-std::vector<std::int32_t> findAllFirstNamed(NameIndex& index,
-                                            const std::vector<PlayerRecord>& queries) {
+std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries) {
   // A pipeline: the query `kAhead` places on has its home slot fetched, and
-  // the one halfway there has the record behind that slot fetched, so that
-  // both are in the cache when its turn comes.
+  // the one halfway there has the end of the name behind that slot fetched,
+  // so that both are in the cache when its turn comes.
   constexpr std::size_t kAhead = 16;
-  std::vector<std::int32_t> found(queries.size());
+  std::size_t count = queries.ends.size();
+  std::vector<std::int32_t> found(count);
   if (!index.isOrdered) {
-    const std::vector<PlayerRecord>& players = *index.players;
+    const NameList& names = *index.names;
     std::size_t mask = index.slots.size() - 1;
-    std::size_t budget = probeBudget(queries.size());
+    std::size_t budget = probeBudget(count);
     std::size_t walked = 0;
-    std::vector<std::uint64_t> hashes(queries.size());
-    for (std::size_t i = 0; i < queries.size(); ++i)
-      hashes[i] = hashName(index.key, queries[i].name);
+    std::vector<std::uint64_t> hashes(count);
+    for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
-    for (; i < queries.size(); ++i) {
-      if (i + kAhead < queries.size()) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
-      if (i + kAhead / 2 < queries.size()) {
+    for (; i < count; ++i) {
+      if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
+      if (i + kAhead / 2 < count) {
         std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
-        if (entry != 0) RATING_PREFETCH(&players[(entry & 0xFFFFFFFFu) - 1]);
+        if (entry != 0) RATING_PREFETCH(&names.ends[(entry & 0xFFFFFFFFu) - 1]);
       }
       std::size_t probes = 0;
-      found[i] = findHashed(index, queries[i].name, hashes[i], probes);
+      found[i] = findHashed(index, nameAt(queries, i), hashes[i], probes);
       countWalk(index, probes);
       walked += probes;
       if (probes > kMaxProbes || walked > budget) break;
     }
-    if (i == queries.size()) return found;
+    if (i == count) return found;
     // Names were chosen to crowd the table: answer them all by bisection.
     orderIndex(index, nullptr);
   }
-  for (std::size_t i = 0; i < queries.size(); ++i) found[i] = findOrdered(index, queries[i].name);
+  for (std::size_t i = 0; i < count; ++i) found[i] = findOrdered(index, nameAt(queries, i));
   return found;
 }
 

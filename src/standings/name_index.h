@@ -41,7 +41,7 @@ inline constexpr std::size_t kProbesPerName = 4;
 inline constexpr std::size_t kProbeSlack = 64;
 
 struct NameIndex {
-  const std::vector<PlayerRecord>* players = nullptr;
+  const NameList* names = nullptr;
   NameKey key{};
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
@@ -57,17 +57,16 @@ struct NameIndex {
   std::size_t totalWalk = 0;
 };
 
-// Indexes `players` as they stand now; the list must not change while the
-// index is used. When `firstOfName` is given, it receives for each record the
-// index of the first record that bears its name (its own for the first).
-NameIndex buildNameIndex(const std::vector<PlayerRecord>& players, const NameKey& key,
+// Indexes the rows of `names` as they stand now; the list must not change
+// while the index is used. When `firstOfName` is given, it receives for each
+// row the index of the first row that bears its name (its own for the first).
+NameIndex buildNameIndex(const NameList& names, const NameKey& key,
                          std::vector<std::int32_t>* firstOfName = nullptr);
 
-// For the name of each record of `queries`, in order, the index of the first
-// indexed record of that name, or -1 when there is none. Lookups whose walks
-// grow too long order the index and are answered from the ordered list.
-std::vector<std::int32_t> findAllFirstNamed(NameIndex& index,
-                                            const std::vector<PlayerRecord>& queries);
+// For each row of `queries`, in order, the index of the first indexed row of
+// that name, or -1 when there is none. Lookups whose walks grow too long
+// order the index and are answered from the ordered list.
+std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries);
 
 // The hash by which the table files a name under `key` (SipHash-1-3).
 std::uint64_t hashName(const NameKey& key, std::string_view name);

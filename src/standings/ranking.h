@@ -5,18 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "report/player_rows.h"
-
 namespace rating {
 
-// Puts `players` in descending order of rating; records with equal ratings
-// end in the reverse of the order they had before (+0 equals -0). This is the
-// order that the classic exchange sort ("for i, for j > i: swap unless
-// rating[i] > rating[j]") leaves, reached in linear time. Records whose rating
-// is NaN go last, in an order that is fixed but otherwise unspecified. A
-// record's place is its index plus one. Returns, for each place, the index
-// the record had before.
-std::vector<std::uint32_t> rankPlayers(std::vector<PlayerRecord>& players);
+// The rows of `ratings` (a report's ratings by row) in descending order of
+// rating: for each rank (the place less one), the row that takes it. Rows
+// with equal ratings come in the reverse of their row order (+0 equals -0).
+// This is the order that the classic exchange sort ("for i, for j > i: swap
+// unless rating[i] > rating[j]") leaves, reached in linear time. Rows whose
+// rating is NaN go last, in an order that is fixed but otherwise
+// unspecified. Nothing is moved: the rows stay where reading put them.
+std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings);
 
 }  // namespace rating
 

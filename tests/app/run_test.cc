@@ -20,7 +20,7 @@ TEST(Run, MessagesAndExitStatuses) {
       {{RunStatus::usage, {}}, "", 2},
       {{RunStatus::cannotOpenConfig, {}}, "Cannot open configuration file.\n", 1},
       {{RunStatus::noTemplate, {}}, "Configuration file has no line template.\n", 1},
-      {{RunStatus::cannotOpenFile, "a%s.rep"}, "Cannot open file a%s.rep.\n", 1},
+      {{RunStatus::cannotReadReport, "a%s.rep"}, "Cannot open file a%s.rep.\n", 1},
       {{RunStatus::notReport, "x.rep"}, "File x.rep isn't trevix report.\n", 1},
       {{RunStatus::gamesDontMatch, {}}, "Games don't match.\n", 1},
       {{RunStatus::sameTurns, {}}, "You don't need to compare same turns. Trust me.\n", 1},
@@ -64,11 +64,11 @@ TEST(Run, InMemoryRunGivesTheBytesOfTheFileRun) {
     RunStatus want;
   } cases[] = {
       {"no rating.ini", {"turn8.rep", "turn7.rep"}, {}, RunStatus::cannotOpenConfig},
-      {"a missing report", {"turn8.rep", "turn6.rep"}, inputs, RunStatus::cannotOpenFile},
+      {"a missing report", {"turn8.rep", "turn6.rep"}, inputs, RunStatus::cannotReadReport},
       {"names are looked up exactly",
        {"Turn8.rep", "turn7.rep"},
        inputs,
-       RunStatus::cannotOpenFile},
+       RunStatus::cannotReadReport},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

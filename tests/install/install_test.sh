@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result: the
-# program, the manual page and the examples are where they belong, and the
-# installed program, run on each installed example, writes exactly the
-# installed expected table.
+# program, the manual page, the copyright file, the changelog and the examples
+# are where they belong, and the installed program, run on each installed
+# example, writes exactly the installed expected table.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 # The cmake used is $CMAKE, or the first cmake on PATH.
@@ -31,9 +31,31 @@ fail() {
 program=$prefix/bin/rating
 docdir=$prefix/share/doc/rating
 [ -x "$program" ] || fail "$program is missing or not executable"
-[ -f "$prefix/share/man/man1/rating.1" ] || fail "the manual page is not installed"
-cmp -s "$prefix/share/man/man1/rating.1" "$source/docs/rating.1" ||
-  fail "the installed manual page differs from docs/rating.1"
+
+# The manual page is installed compressed (or plain where there is no gzip)
+# and names the examples' folder as installed; apart from that line it is the
+# page of the build.
+man1=$prefix/share/man/man1
+if [ -f "$man1/rating.1.gz" ]; then
+  gzip -dc "$man1/rating.1.gz" >"$scratch/rating.1"
+elif [ -f "$man1/rating.1" ]; then
+  cp "$man1/rating.1" "$scratch/rating.1"
+else
+  fail "the manual page is not installed"
+fi
+examples_line=".I $(printf '%s' "$docdir" | sed 's/-/\\-/g')/examples/"
+grep -qxF -- "$examples_line" "$scratch/rating.1" ||
+  fail "the installed manual page does not name $docdir/examples/ as the examples' folder"
+sed 's|^\.I .*/examples/$|EXAMPLES|' "$scratch/rating.1" >"$scratch/installed.1"
+sed 's|^\.I .*/examples/$|EXAMPLES|' "$build/doc/rating.1" >"$scratch/built.1"
+cmp -s "$scratch/installed.1" "$scratch/built.1" ||
+  fail "the installed manual page differs from the build's beyond the examples' folder"
+
+# The licence as Debian's copyright file, and the changelog.
+grep -q "^License: Expat" "$docdir/copyright" || fail "the copyright file is not installed"
+grep -qF "$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$docdir/copyright" ||
+  fail "the copyright file does not hold LICENSE's copyright line"
+[ -f "$docdir/changelog.gz" ] || [ -f "$docdir/changelog" ] || fail "the changelog is not installed"
 
 # The installed program shows its banner and exits with 2 without arguments.
 status=0

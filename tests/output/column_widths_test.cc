@@ -4,35 +4,33 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "standings/ranking.h"
 #include "standings/table_helpers.h"
 #include "test_util.h"
 
 namespace rating {
 namespace {
 
-// Names are literals, which outlive any record that refers to them.
-PlayerRecord record(std::string_view name, float column5, std::int32_t column7 = 1) {
+// A row with these values, its derived values worked out.
+PlayerRecord record(std::string_view name, float column5, std::int32_t column7 = 1,
+                    float column1 = 0) {
   PlayerRecord r;
-  r.name = test::lastingName(name);
+  r.name = name;
+  r.column1 = column1;
   r.column5 = column5;
   r.column7 = column7;
+  computeDerivedValues(r);
   return r;
 }
 
-// The widths the run gathers for two reports in file order, with
-// `lineTemplate`: paired, ranked, compared, then measured.
-ColumnWidths widthsOf(TurnReport now, TurnReport before, const LineTemplate& lineTemplate = "") {
-  StandingsTable table = test::rankAndCompare(now, before);
-  return measureColumns(table, lineTemplate);
-}
-
-TurnReport reportOf(std::vector<PlayerRecord> players, std::int32_t playerCount = -1) {
-  TurnReport report;
-  report.playerCount = playerCount < 0 ? static_cast<std::int32_t>(players.size()) : playerCount;
-  report.players = std::move(players);
-  return report;
+// The widths the run gathers for two reports, with `lineTemplate`: the table
+// built, then measured.
+ColumnWidths widthsOf(const std::vector<PlayerRecord>& now, const std::vector<PlayerRecord>& before,
+                      const LineTemplate& lineTemplate = "", std::int32_t newPlayerCount = -1) {
+  TurnReport newReport = test::reportOfRecords(now, ReportRole::later, newPlayerCount);
+  TurnReport oldReport = test::reportOfRecords(before, ReportRole::earlier);
+  return measureColumns(buildStandings(newReport, oldReport, test::kPinnedKey), lineTemplate);
 }
 
 TEST(ColumnWidths, StartValuesAndPlaceWidth) {
@@ -49,9 +47,7 @@ TEST(ColumnWidths, StartValuesAndPlaceWidth) {
   } cases[] = {{0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {1000, 3}, {-5, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    TurnReport now;
-    now.playerCount = c.count;
-    EXPECT_EQ(widthsOf(std::move(now), {}).placeWidth, c.want);
+    EXPECT_EQ(widthsOf({}, {}, "", c.count).placeWidth, c.want);
   }
 }
 
@@ -63,26 +59,24 @@ TEST(ColumnWidths, DigitClassesAreStrictOnTheReal) {
                {999.5f, 4}, {99999.0f, 5}, {99999.5f, 6}, {1234567.0f, 6}, {12345.0f, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column5);
-    ColumnWidths w = widthsOf(reportOf({record("x", c.column5)}), {});
+    ColumnWidths w = widthsOf({record("x", c.column5)}, {});
     EXPECT_EQ(w.column5Width, c.width);
     EXPECT_EQ(w.column5ChangeWidth, c.width + 1);
   }
 }
 
 TEST(ColumnWidths, LargestValueDecidesAndWidthsNeverShrink) {
-  PlayerRecord wide = record("Altair", 12345.0f, 150);
-  wide.column1 = 150.0f;
-  PlayerRecord narrow = record("Vega", 7.0f, 50);
-  narrow.column1 = 9.0f;
+  PlayerRecord wide = record("Altair", 12345.0f, 150, 150.0f);
+  PlayerRecord narrow = record("Vega", 7.0f, 50, 9.0f);
   // Later players without a namesake get no line, and still count.
-  ColumnWidths w = widthsOf(reportOf({wide, narrow}), reportOf({record("Other", 1)}));
+  ColumnWidths w = widthsOf({wide, narrow}, {record("Other", 1)});
   EXPECT_EQ(w.nameWidth, 6);
   EXPECT_EQ(w.column1Width, 2);
   EXPECT_EQ(w.column5Width, 5);
   EXPECT_EQ(w.column5ChangeWidth, 6);
   EXPECT_EQ(w.column7Width, 3);
   EXPECT_EQ(w.column7ChangeWidth, 3);
-  ColumnWidths negative = widthsOf(reportOf({record("n", 0, -1)}), {});
+  ColumnWidths negative = widthsOf({record("n", 0, -1)}, {});
   EXPECT_EQ(negative.column7Width, 3);  // counted as a large unsigned value
 }
 
@@ -106,25 +100,22 @@ TEST(ColumnWidths, Column7ChangesOfContinuingPlayers) {
     // The earlier report has two A's. The first in file order counts here,
     // though the ranking (equal ratings: reverse file order) pairs the line
     // of A with the second.
-    TurnReport now = reportOf({record("A", 0, c.now), record("B", 0, 0)});
-    TurnReport before =
-        reportOf({record("A", 0, c.before), record("A", 0, c.now), record("C", 0, -999)});
-    EXPECT_EQ(widthsOf(std::move(now), std::move(before)).column7ChangeWidth, c.want);
+    std::vector<PlayerRecord> now = {record("A", 0, c.now), record("B", 0, 0)};
+    std::vector<PlayerRecord> before = {record("A", 0, c.before), record("A", 0, c.now),
+                                        record("C", 0, -999)};
+    EXPECT_EQ(widthsOf(now, before).column7ChangeWidth, c.want);
   }
 }
 
 TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
-  TurnReport now;
-  now.playerCount = 9;
+  std::vector<PlayerRecord> now;
   for (const char* name : {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}) {
-    now.players.push_back(record(name, 5, 1));
+    now.push_back(record(name, 5, 1));
   }
-  now.players[0].column5 = 1234567.0f;
-  now.players[0].column1 = 4.0f;
-  TurnReport before;
-  before.playerCount = 2;
-  before.players = {record("LongDepartedName", 9999999.0f, 5), record("P0", 5, 1)};
-  ColumnWidths w = widthsOf(std::move(now), std::move(before), "%N %n %R %P %p %D %T %t %% %x");
+  now[0] = record("P0", 1234567.0f, 1, 4.0f);
+  std::vector<PlayerRecord> before = {record("LongDepartedName", 9999999.0f, 5),
+                                      record("P0", 5, 1)};
+  ColumnWidths w = widthsOf(now, before, "%N %n %R %P %p %D %T %t %% %x");
   EXPECT_EQ(w.placeWidth, 2);          // the departed place 10
   EXPECT_EQ(w.nameWidth, 16);          // the departed name
   EXPECT_EQ(w.column5Width, 7);        // 1234567
@@ -132,7 +123,10 @@ TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
   EXPECT_EQ(w.column1Width, 1);
   EXPECT_EQ(w.columnSumWidth, 4);
   EXPECT_EQ(w.columnSumChangeWidth, 3);
-  EXPECT_EQ(w.weightedChangeWidth, 2);  // %l is not in the template
+  // %l is not in the template: its width stays one above the later
+  // weighted 308641.75, though the departed line's -2499999 would need 8.
+  EXPECT_EQ(w.weightedWidth, 6);
+  EXPECT_EQ(w.weightedChangeWidth, 7);
 }
 
 }  // namespace

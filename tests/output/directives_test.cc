@@ -65,7 +65,7 @@ TEST(Directives, IntegerLengthsMatchTheirText) {
 
 TEST(Directives, TheManualPageListsExactlyTheSignsOfTheTable) {
   // Each directive is an entry of the manual page: ".TP" and then ".B %x".
-  std::ifstream page(RATING_SOURCE_DIR "/docs/rating.1");
+  std::ifstream page(RATING_SOURCE_DIR "/docs/rating.1.in");
   ASSERT_TRUE(page);
   std::string documented, previous, line;
   while (std::getline(page, line)) {

@@ -8,16 +8,16 @@ namespace rating {
 namespace {
 
 struct Fixture {
-  PlayerRecord now, before;
+  LaterRecord now;
   PlayerComparison line, departed;
   ColumnWidths widths;
   Fixture() {
-    now.name = "Orion";
     now.column1 = 3, now.column2 = 2, now.column3 = 1.5f, now.column4 = 1;
-    now.column5 = 310.5f, now.column6 = 420, now.weighted = 392.625f, now.column7 = 7;
-    line.name = now.name;
+    now.column5 = 310.5f, now.column6 = 420, now.column7 = 7;
+    line.name = "Orion";
+    line.newWeighted = 392.625f;
     line.newPlace = 3, line.oldPlace = 1;
-    line.newRecord = &now, line.oldRecord = &before;
+    line.newRecord = &now;
     line.values.column5Change = -19, line.values.column6Change = 40;
     line.values.weightedChange = 25, line.values.column7Change = -1;
     line.values.newColumnSum = 7.5f, line.values.oldColumnSum = 6.5f;
@@ -25,7 +25,6 @@ struct Fixture {
     departed.departed = true;
     departed.name = "Rigel";
     departed.newPlace = 4, departed.oldPlace = 2;
-    departed.oldRecord = &before;
     departed.values.column5Change = -420, departed.values.column6Change = -380;
     departed.values.weightedChange = -390, departed.values.column7Change = -6;
     widths.nameWidth = 6;

@@ -14,20 +14,16 @@
 namespace rating {
 namespace {
 
-TurnReport reportOf(const std::vector<std::string>& rows) {
-  TurnReport report;
-  report.playerCount = static_cast<std::int32_t>(rows.size());
-  for (const std::string& row : rows) {
-    report.players.push_back(parsePlayerRow(row));
-    report.players.back().name = keepName(report.names, report.players.back().name);
-    computeDerivedValues(report.players.back());
-  }
-  rankPlayers(report.players);
-  return report;
+TurnReport later(const std::vector<std::string>& rows) {
+  return test::reportOfRows(rows, ReportRole::later);
+}
+
+TurnReport earlier(const std::vector<std::string>& rows) {
+  return test::reportOfRows(rows, ReportRole::earlier);
 }
 
 std::vector<PlayerComparison> allLines(const TurnReport& now, const TurnReport& before) {
-  return test::allLines(test::tableOfRankedLists(now, before));
+  return test::allLines(buildStandings(now, before, test::kPinnedKey));
 }
 
 std::string summary(const std::vector<PlayerComparison>& lines) {
@@ -40,14 +36,14 @@ std::string summary(const std::vector<PlayerComparison>& lines) {
 }
 
 TEST(Comparison, WorkedExampleLineForLine) {
-  TurnReport now = reportOf({"Corvo  1.8  1.5  1.0  1.1  790.0  650.2  12",
-                             "Ansel  3.0  2.2  1.8  1.0  1210.5  990.3  19",
-                             "Elkin  4.0  3.5  2.0  2.0  1500.0  1300.0  20",
-                             "Brisk  4.5  3.0  2.5  2.0  1600.0  1450.0  22"});
-  TurnReport before = reportOf({"Ansel  2.6  2.0  1.5  1.0  1105.0  901.8  17",
-                                "Brisk  2.5  1.7  1.3  1.0  610.2  655.0  12",
-                                "Dunmore  2.9  2.1  1.6  1.2  900.7  800.2  15",
-                                "Corvo  1.8  1.5  1.0  1.1  802.0  700.5  13"});
+  TurnReport now = later({"Corvo  1.8  1.5  1.0  1.1  790.0  650.2  12",
+                          "Ansel  3.0  2.2  1.8  1.0  1210.5  990.3  19",
+                          "Elkin  4.0  3.5  2.0  2.0  1500.0  1300.0  20",
+                          "Brisk  4.5  3.0  2.5  2.0  1600.0  1450.0  22"});
+  TurnReport before = earlier({"Ansel  2.6  2.0  1.5  1.0  1105.0  901.8  17",
+                               "Brisk  2.5  1.7  1.3  1.0  610.2  655.0  12",
+                               "Dunmore  2.9  2.1  1.6  1.2  900.7  800.2  15",
+                               "Corvo  1.8  1.5  1.0  1.1  802.0  700.5  13"});
   std::vector<PlayerComparison> lines = allLines(now, before);
   ASSERT_EQ(summary(lines), "Brisk:1/3 Ansel:3/1 Corvo:4/4 Dunmore:5/2+ ");
   struct Want {
@@ -96,66 +92,80 @@ TEST(Comparison, PairingCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    EXPECT_EQ(summary(allLines(reportOf(c.now), reportOf(c.before))), c.want);
+    EXPECT_EQ(summary(allLines(later(c.now), earlier(c.before))), c.want);
   }
 }
 
 TEST(Comparison, ChangesTruncateTheStoredFloats) {
-  TurnReport now = reportOf({"A  1  1  1  1  7.7  3.3  5"});
-  TurnReport before = reportOf({"A  1  1  1  1  0.7  0.3  2147483647"});
+  TurnReport now = later({"A  1  1  1  1  7.7  3.3  5"});
+  TurnReport before = earlier({"A  1  1  1  1  0.7  0.3  2147483647"});
   PlayerComparison c = allLines(now, before).at(0);
   EXPECT_EQ(c.values.column6Change, 2);  // 3.3f - 0.3f is just below 3
   EXPECT_EQ(c.values.column5Change, 6);  // 7.7f - 0.7f is just below 7
   EXPECT_EQ(c.values.column7Change, 5 - 2147483647);
 
-  TurnReport gone = reportOf({"B  1  1  1  1  1  1  -2147483648"});
-  PlayerComparison d = allLines(reportOf({}), gone).at(0);
+  TurnReport gone = earlier({"B  1  1  1  1  1  1  -2147483648"});
+  PlayerComparison d = allLines(later({}), gone).at(0);
   EXPECT_EQ(d.values.column7Change, 2147483647);  // saturated, not wrapped
 }
 
-TEST(Comparison, PairingInRowOrderGivesTheTableOfTheRankedLists) {
-  // The run pairs the lists before ranking them; the table must be the one
-  // that pairing the ranked lists gives, duplicate names on both sides
-  // included.
+TEST(Comparison, TheTableIsThatOfItsDefinitionOverTheRankedLists) {
+  // The players are paired by row before ranking; the table must still be
+  // the one the definition gives over the ranked lists, duplicate names on
+  // both sides included. The definition is followed literally here: for each
+  // later rank the first earlier rank of the same name, then each earlier
+  // rank whose name no later record bears.
   std::mt19937 random(5);
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
-    auto randomRows = [&] {
-      TurnReport report;
-      std::size_t count = random() % 12;
-      for (std::size_t i = 0; i < count; ++i) {
-        PlayerRecord r;
+    auto randomRecords = [&] {
+      std::vector<PlayerRecord> records(random() % 12);
+      for (PlayerRecord& r : records) {
         r.name = test::lastingName(std::string(1, static_cast<char>('a' + random() % 6)));
         r.rating = static_cast<float>(random() % 4);
         r.column5 = static_cast<float>(random() % 100);
-        report.players.push_back(r);
       }
-      report.playerCount = static_cast<std::int32_t>(count);
-      return report;
+      return records;
     };
-    TurnReport now = randomRows(), before = randomRows();
-    std::vector<PlayerRecord> oldRows = before.players;
-    NamePairing pairing = pairByName(now.players, before.players, test::kPinnedKey);
-    std::vector<std::uint32_t> newRowAtRank = rankPlayers(now.players);
-    std::vector<std::uint32_t> oldRowAtRank = rankPlayers(before.players);
-    StandingsTable table = compareStandings(now, before, pairing, newRowAtRank, oldRowAtRank);
-    std::vector<PlayerComparison> want = allLines(now, before), got = test::allLines(table);
-    ASSERT_EQ(summary(got), summary(want));
+    std::vector<PlayerRecord> newRows = randomRecords(), oldRows = randomRecords();
+    TurnReport now = test::reportOfRecords(newRows, ReportRole::later);
+    TurnReport before = test::reportOfRecords(oldRows, ReportRole::earlier);
+    StandingsTable table = buildStandings(now, before, test::kPinnedKey);
+    std::vector<std::uint32_t> newRanked = rankPlayers(now.ratings);
+    std::vector<std::uint32_t> oldRanked = rankPlayers(before.ratings);
+    ASSERT_EQ(table.newRowAtRank, newRanked);
+    ASSERT_EQ(table.oldRowAtRank, oldRanked);
+    std::string want;
+    std::vector<float> wantColumn5Change;
+    auto place = [](std::size_t index) { return std::to_string(index + 1); };
+    for (std::size_t p = 0; p < newRanked.size(); ++p) {
+      std::string_view name = newRows[newRanked[p]].name;
+      for (std::size_t q = 0; q < oldRanked.size(); ++q) {
+        if (oldRows[oldRanked[q]].name != name) continue;
+        want += std::string(name) + ":" + place(p) + "/" + place(q) + " ";
+        wantColumn5Change.push_back(newRows[newRanked[p]].column5 - oldRows[oldRanked[q]].column5);
+        break;
+      }
+    }
+    std::size_t departedPlace = newRows.size();
+    for (std::size_t q = 0; q < oldRanked.size(); ++q) {
+      std::string_view name = oldRows[oldRanked[q]].name;
+      auto sameName = [&](const PlayerRecord& r) { return r.name == name; };
+      if (std::none_of(newRows.begin(), newRows.end(), sameName)) {
+        want += std::string(name) + ":" + place(departedPlace++) + "/" + place(q) + "+ ";
+        wantColumn5Change.push_back(-oldRows[oldRanked[q]].column5);
+      }
+    }
+    std::vector<PlayerComparison> got = test::allLines(table);
+    ASSERT_EQ(summary(got), want);
     for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].oldRecord, want[i].oldRecord);
-      EXPECT_EQ(got[i].values.column5Change, want[i].values.column5Change);
+      EXPECT_EQ(got[i].values.column5Change, wantColumn5Change[i]);
     }
     // The namesakes in row order, which the column7 change width takes.
-    for (std::size_t p = 0; p < now.players.size(); ++p) {
-      auto sameName = [&](const PlayerRecord& r) { return r.name == now.players[p].name; };
+    for (std::size_t r = 0; r < newRows.size(); ++r) {
+      auto sameName = [&](const PlayerRecord& o) { return o.name == newRows[r].name; };
       auto first = std::find_if(oldRows.begin(), oldRows.end(), sameName);
-      std::int32_t q = table.rowNamesakeRank[p];
-      if (first == oldRows.end()) {
-        EXPECT_EQ(q, -1);
-      } else {
-        ASSERT_GE(q, 0);
-        EXPECT_EQ(oldRowAtRank[static_cast<std::size_t>(q)], first - oldRows.begin());
-      }
+      EXPECT_EQ(table.namesakeRow[r], first == oldRows.end() ? -1 : first - oldRows.begin());
     }
   }
 }

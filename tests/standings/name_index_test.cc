@@ -12,20 +12,19 @@ namespace {
 
 using test::kPinnedKey;
 
-std::vector<PlayerRecord> named(const std::vector<std::string>& names) {
-  std::vector<PlayerRecord> players(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) players[i].name = test::lastingName(names[i]);
-  return players;
+NameList named(const std::vector<std::string>& names) {
+  NameList list;
+  for (const std::string& name : names) keepName(list, name);
+  return list;
 }
 
-// What the index must answer: the first record of the name, by linear search.
-std::vector<std::int32_t> linearSearch(const std::vector<PlayerRecord>& players,
-                                       const std::vector<PlayerRecord>& queries) {
+// What the index must answer: the first row of the name, by linear search.
+std::vector<std::int32_t> linearSearch(const NameList& players, const NameList& queries) {
   std::vector<std::int32_t> found;
-  for (const PlayerRecord& q : queries) {
+  for (std::size_t q = 0; q < queries.ends.size(); ++q) {
     std::int32_t first = -1;
-    for (std::size_t i = 0; i < players.size() && first < 0; ++i) {
-      if (players[i].name == q.name) first = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < players.ends.size() && first < 0; ++i) {
+      if (nameAt(players, i) == nameAt(queries, q)) first = static_cast<std::int32_t>(i);
     }
     found.push_back(first);
   }
@@ -36,9 +35,9 @@ std::vector<std::int32_t> linearSearch(const std::vector<PlayerRecord>& players,
 const NameKey kKeys[] = {kPinnedKey, {0, 0}, {~0ull, 1}};
 
 TEST(NameIndex, SmallCasesWhateverTheKey) {
-  std::vector<PlayerRecord> players = named({"Kai", "kai", "Kai", "", "Kai ", "Ann"});
-  std::vector<PlayerRecord> queries = named({"Kai", "kai", "KAI", "", "Kai ", "Ann", "Bob"});
-  std::vector<PlayerRecord> none;
+  NameList players = named({"Kai", "kai", "Kai", "", "Kai ", "Ann"});
+  NameList queries = named({"Kai", "kai", "KAI", "", "Kai ", "Ann", "Bob"});
+  NameList none;
   for (const NameKey& key : kKeys) {
     SCOPED_TRACE(key[0]);
     NameIndex index = buildNameIndex(players, key);
@@ -56,8 +55,8 @@ TEST(NameIndex, LargeListsWithDuplicatesMatchALinearSearchWhateverTheKey) {
     names.push_back("P" + std::to_string(random() % 2000) + std::string(random() % 12, 'x'));
     asked.push_back("P" + std::to_string(random() % 2500) + std::string(random() % 12, 'x'));
   }
-  std::vector<PlayerRecord> players = named(names);
-  std::vector<PlayerRecord> queries = named(asked);
+  NameList players = named(names);
+  NameList queries = named(asked);
   std::vector<std::int32_t> want = linearSearch(players, queries);
   std::vector<std::int32_t> wantFirst = linearSearch(players, players);
   for (const NameKey& key : kKeys) {
@@ -156,10 +155,9 @@ TEST(NameIndex, NamesThatCollideUnkeyedWalkNoFurtherThanOrdinaryNames) {
   std::vector<std::string> names = unkeyedFlood(256, 32768);
   ASSERT_EQ(unkeyedHash(names[0]), unkeyedHash(names[62]));
   ASSERT_EQ(unkeyedHash(names[63]) & 32767, 128u);
-  std::vector<PlayerRecord> players = named(names);
+  NameList players = named(names);
   std::vector<std::string> absentNames = unkeyedFlood(300, 32768);  // other names, same hashes
-  std::vector<PlayerRecord> absent =
-      named(std::vector<std::string>(absentNames.end() - 1000, absentNames.end()));
+  NameList absent = named(std::vector<std::string>(absentNames.end() - 1000, absentNames.end()));
   for (const NameKey& key : kKeys) {
     SCOPED_TRACE(key[0]);
     NameIndex index = buildNameIndex(players, key);
@@ -167,7 +165,8 @@ TEST(NameIndex, NamesThatCollideUnkeyedWalkNoFurtherThanOrdinaryNames) {
     findAllFirstNamed(index, absent);
     EXPECT_FALSE(index.isOrdered);
     EXPECT_LE(index.longestWalk, kMaxProbes);
-    EXPECT_LE(index.totalWalk, 2 * (players.size() + absent.size()) + 2 * players.size());
+    EXPECT_LE(index.totalWalk,
+              2 * (players.ends.size() + absent.ends.size()) + 2 * players.ends.size());
     for (std::size_t i = 0; i < found.size(); i += 997)
       EXPECT_EQ(found[i], static_cast<std::int32_t>(i));
   }
@@ -193,8 +192,8 @@ TEST(NameIndex, NamesChosenToCollideAreStillFoundAndOrderTheIndex) {
   for (int i = 0; i < 50; ++i) names.push_back(names[static_cast<std::size_t>(i * 3)]);
   std::vector<std::string> asked = namesOnSlot(100, 7, 512, "q");  // absent, same slot
   asked.insert(asked.end(), names.begin() + 100, names.end());
-  std::vector<PlayerRecord> players = named(names);
-  std::vector<PlayerRecord> queries = named(asked);
+  NameList players = named(names);
+  NameList queries = named(asked);
   std::vector<std::int32_t> firstOfName;
   NameIndex index = buildNameIndex(players, kPinnedKey, &firstOfName);
   EXPECT_TRUE(index.isOrdered);
@@ -210,7 +209,7 @@ TEST(NameIndex, ManyShortWalksTogetherOrderTheIndex) {
     std::vector<std::string> group = namesOnSlot(20, 64 * g, 1024, "g" + std::to_string(g) + "-");
     names.insert(names.end(), group.begin(), group.end());
   }
-  std::vector<PlayerRecord> players = named(names);
+  NameList players = named(names);
   std::vector<std::int32_t> firstOfName;
   NameIndex index = buildNameIndex(players, kPinnedKey, &firstOfName);
   EXPECT_TRUE(index.isOrdered);
@@ -248,8 +247,8 @@ TEST(NameIndex, LookupsThatWalkTooFarOrderTheIndex) {
     names.insert(names.end(), c.added.begin(), c.added.end());
     std::vector<std::string> asked(ordinary.begin(), ordinary.begin() + static_cast<long>(c.asked));
     asked.insert(asked.end(), c.absent.begin(), c.absent.end());
-    std::vector<PlayerRecord> players = named(names);
-    std::vector<PlayerRecord> queries = named(asked);
+    NameList players = named(names);
+    NameList queries = named(asked);
     NameIndex index = buildNameIndex(players, kPinnedKey);
     ASSERT_EQ(index.slots.size(), 2048u);
     ASSERT_FALSE(index.isOrdered) << index.longestWalk << " " << index.totalWalk;

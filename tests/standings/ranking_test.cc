@@ -2,39 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include "test_util.h"
-
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
 namespace rating {
 namespace {
 
-std::vector<PlayerRecord> recordsWithRatings(const std::vector<float>& ratings) {
-  std::vector<PlayerRecord> players;
-  for (std::size_t i = 0; i < ratings.size(); ++i) {
-    PlayerRecord r;
-    r.name = test::lastingName("P" + std::to_string(i));
-    r.rating = ratings[i];
-    players.push_back(r);
-  }
-  return players;
-}
-
-std::string names(const std::vector<PlayerRecord>& players) {
+// The rows in the order given, as "P<row> " each.
+std::string names(const std::vector<std::uint32_t>& rows) {
   std::string s;
-  for (const PlayerRecord& p : players) s += std::string(p.name) + " ";
+  for (std::uint32_t row : rows) s += "P" + std::to_string(row) + " ";
   return s;
 }
 
-// The exchange sort whose result ranking must reproduce, literally.
-void exchangeSort(std::vector<PlayerRecord>& players) {
-  for (std::size_t i = 0; i < players.size(); ++i) {
-    for (std::size_t j = i + 1; j < players.size(); ++j) {
-      if (!(players[i].rating > players[j].rating)) std::swap(players[i], players[j]);
+// The exchange sort whose result ranking must reproduce, literally, on the
+// rows with these ratings.
+std::vector<std::uint32_t> exchangeSort(std::vector<float> ratings) {
+  std::vector<std::uint32_t> rows(ratings.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < ratings.size(); ++i) {
+    for (std::size_t j = i + 1; j < ratings.size(); ++j) {
+      if (!(ratings[i] > ratings[j])) {
+        std::swap(ratings[i], ratings[j]);
+        std::swap(rows[i], rows[j]);
+      }
     }
   }
+  return rows;
 }
 
 TEST(Ranking, SmallCases) {
@@ -51,9 +47,7 @@ TEST(Ranking, SmallCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.ratings));
-    std::vector<PlayerRecord> players = recordsWithRatings(c.ratings);
-    rankPlayers(players);
-    EXPECT_EQ(names(players), c.want);
+    EXPECT_EQ(names(rankPlayers(c.ratings)), c.want);
   }
 }
 
@@ -68,23 +62,16 @@ TEST(Ranking, MatchesTheExchangeSortOnRandomListsFullOfTies) {
       ratings.push_back(v == 0 && random() % 2 ? -0.0f : static_cast<float>(v) * 1.5f);
     }
     SCOPED_TRACE(testing::PrintToString(ratings));
-    std::vector<PlayerRecord> want = recordsWithRatings(ratings);
-    exchangeSort(want);
-    std::vector<PlayerRecord> got = recordsWithRatings(ratings);
-    rankPlayers(got);
-    ASSERT_EQ(names(got), names(want));
+    ASSERT_EQ(names(rankPlayers(ratings)), names(exchangeSort(ratings)));
   }
 }
 
 TEST(Ranking, NaNRatingsGiveADeterministicOrder) {
   float nan = std::nanf("");
   std::vector<float> ratings = {nan, 3, nan, 5, 3, nan};
-  std::vector<PlayerRecord> first = recordsWithRatings(ratings);
-  std::vector<PlayerRecord> second = recordsWithRatings(ratings);
-  rankPlayers(first);
-  rankPlayers(second);
-  EXPECT_EQ(names(first), names(second));
-  EXPECT_EQ(names(first).substr(0, 9), "P3 P4 P1 ");  // the numbers lead, as ranked
+  std::string first = names(rankPlayers(ratings));
+  EXPECT_EQ(first, names(rankPlayers(ratings)));
+  EXPECT_EQ(first.substr(0, 9), "P3 P4 P1 ");  // the numbers lead, as ranked
 }
 
 }  // namespace

@@ -1,36 +1,36 @@
-// Building tables of standings in tests.
+// Building reports and tables of standings in tests.
 #ifndef RATING_TESTS_STANDINGS_TABLE_HELPERS_H_
 #define RATING_TESTS_STANDINGS_TABLE_HELPERS_H_
 
 #include <cstdint>
-#include <numeric>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "report/player_rows.h"
 #include "standings/comparison.h"
-#include "standings/ranking.h"
-#include "test_util.h"
 
 namespace rating::test {
 
-// The table of two reports whose lists are ranked already, pairing them as
-// they stand: each record's row is its rank.
-inline StandingsTable tableOfRankedLists(const TurnReport& now, const TurnReport& before) {
-  std::vector<std::uint32_t> newRowAtRank(now.players.size());
-  std::vector<std::uint32_t> oldRowAtRank(before.players.size());
-  std::iota(newRowAtRank.begin(), newRowAtRank.end(), 0u);
-  std::iota(oldRowAtRank.begin(), oldRowAtRank.end(), 0u);
-  return compareStandings(now, before, pairByName(now.players, before.players, test::kPinnedKey),
-                          newRowAtRank, oldRowAtRank);
+// A report of `role` whose rows are `records`, as given (their derived
+// values are not worked out again), claiming `playerCount` players, or as
+// many as it has rows when that is negative.
+inline TurnReport reportOfRecords(const std::vector<PlayerRecord>& records, ReportRole role,
+                                  std::int32_t playerCount = -1) {
+  TurnReport report;
+  report.playerCount = playerCount < 0 ? static_cast<std::int32_t>(records.size()) : playerCount;
+  for (const PlayerRecord& record : records) keepPlayer(report, role, record);
+  return report;
 }
 
-// The table as the run makes it from two lists in file order: paired, then
-// both ranked, then compared.
-inline StandingsTable rankAndCompare(TurnReport& now, TurnReport& before) {
-  NamePairing pairing = pairByName(now.players, before.players, test::kPinnedKey);
-  std::vector<std::uint32_t> newRowAtRank = rankPlayers(now.players);
-  std::vector<std::uint32_t> oldRowAtRank = rankPlayers(before.players);
-  return compareStandings(now, before, pairing, newRowAtRank, oldRowAtRank);
+// A report of `role` whose rows are read from `rows`, with derived values.
+inline TurnReport reportOfRows(const std::vector<std::string>& rows, ReportRole role) {
+  std::vector<PlayerRecord> records;
+  for (const std::string& row : rows) {
+    records.push_back(parsePlayerRow(row));
+    computeDerivedValues(records.back());
+  }
+  return reportOfRecords(records, role);
 }
 
 inline std::vector<PlayerComparison> allLines(const StandingsTable& table) {
