@@ -18,18 +18,22 @@
 // new file is removed and an existing target is left exactly as it was; an
 // OutputFile that goes uncommitted is abandoned the same way, and so is the
 // new file of a run that a signal or a console's Ctrl+C ends. An existing
-// target that may not be written (read-only, a directory) is refused.
+// target that may not be written (read-only, a directory) is refused, and so
+// is one that is not a plain file (a FIFO, a device), without being opened.
 //
 // On POSIX systems the new file gets the mode of the existing target without
 // its set-user-ID and set-group-ID bits, and the target's owner and group as
 // far as the user may set them; with no target, the mode a newly created file
 // would get (0666 less the umask). When the target is a symbolic link, the
-// file it points to is replaced and the link stays. A link in a sticky folder
+// file it points to is replaced and the link stays; a chain of links is
+// followed as far as the system follows one (40 links in Linux) and refused
+// beyond. A link in a sticky folder
 // that others may write to (such as /tmp) is followed only when it belongs to
 // the user or to the folder's owner, as the kernel's protection of such links
 // has it, whether or not that protection is on. Where the system has unnamed
 // files (Linux's O_TMPFILE, with /proc), the new file has no name until it is
-// complete and synced.
+// complete and synced. The new file and the folder are synced with
+// F_FULLFSYNC in macOS, where fsync leaves the data in the drive's cache.
 //
 // In memory, the committed bytes become the target's entry of the map.
 #ifndef RATING_IO_FILE_SYSTEM_H_
@@ -141,8 +145,18 @@ void abandonOutputFile(OutputFile& out);
 
 // Readies the standard streams and the process: binary standard output and
 // error, so that every message has the same bytes on every platform, and
-// write failures reported as errors rather than ending the program.
+// write failures reported as errors rather than ending the program (a full
+// disk past the file size limit, a closed pipe on standard output).
 void preparePlatform();
+
+// For a program that must end at once, with no memory to spare: removes the
+// named new file of an OutputFile still open, as the signal handler does. It
+// allocates nothing and may be called at any time.
+void removeNewFileNow();
+
+// Writes `size` bytes of `text` to standard output past the C library's
+// buffers, allocating nothing. Failures are ignored.
+void writeStandardOutputNow(const char* text, std::size_t size);
 
 // Whether `stream` is a terminal that shows colour escape codes. On Windows
 // a console is switched to understand them first, where it can.
