@@ -141,7 +141,9 @@ void abandonOutputFile(OutputFile& out);
 
 // Readies the standard streams and the process: binary standard output and
 // error, so that every message has the same bytes on every platform, and
-// write failures reported as errors rather than ending the program.
+// write failures reported as errors rather than ending the program; and,
+// where the C library lets it be said, memory the run frees given back to
+// the system at once.
 void preparePlatform();
 
 // Whether `stream` is a terminal that shows colour escape codes. On Windows
