@@ -32,18 +32,6 @@ make check BUILD=build-portable JOBS="$jobs" \
   CMAKE_FLAGS="-DRATING_WERROR=ON -DRATING_PORTABLE_EXTENDED=ON -DRATING_PORTABLE_LINE_SCAN=ON"
 
 echo "== fuzzing the portable build, ${seconds} seconds a target"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRATING_FUZZ=ON -DRATING_TESTS=OFF -DRATING_PORTABLE_EXTENDED=ON \
-  -DRATING_PORTABLE_LINE_SCAN=ON >/dev/null
-cmake --build build-fuzz-portable -j "$jobs" >/dev/null
-for target in extended report run; do
-  mkdir -p "build-fuzz-portable/corpus-$target"
-  echo "-- fuzz_$target"
-  (cd build-fuzz-portable && ./fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 \
-    -timeout=10 -rss_limit_mb=2048 "corpus-$target" "../fuzz/corpus/$target" 2>&1 |
-    grep -E "^(==[0-9]+==|SUMMARY)|ERROR|Done " || true)
-  if [ -n "$(find build-fuzz-portable -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \))" ]; then
-    echo "fuzz_$target found a failing input"; exit 1
-  fi
-done
+fuzz/run_fuzz.sh --build build-fuzz-portable -DRATING_PORTABLE_EXTENDED=ON \
+  -DRATING_PORTABLE_LINE_SCAN=ON "$seconds" extended report run
 echo "arm64: all green"

@@ -102,6 +102,7 @@ gzip -dc "$root/usr/share/man/man1/rating.1.gz" | grep -qxF ".I /usr/share/doc/r
 echo "lintian --pedantic:"
 lintian --pedantic --display-info "$deb" 2>&1 | grep -v "running with root privileges" | tee "$scratch/lintian" || true
 ! grep -qE '^[EW]: ' "$scratch/lintian" || fail "lintian reports errors or warnings"
+[ -s "$scratch/lintian" ] || echo "(no tags at all)"
 
 run=$scratch/run
 mkdir "$run"

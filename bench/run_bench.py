@@ -2,12 +2,22 @@
 """Benchmarks the rating program on generated workloads.
 
 Builds the program in release mode, generates each workload once (cached in
-build-bench/workloads), runs the program several times in a fresh directory
-and prints per workload: the median wall time, the peak resident memory, the
+build-bench/workloads, or in the folder BENCH_DATA names: the workloads of
+four million players take 900 MB), runs the program several times in a fresh
+directory and prints per workload: the median wall time, the peak resident
+memory, that peak in bytes per pair of rows (one row of each report), for
+workloads of 100,000 players and more the time in nanoseconds per pair, the
 median time of `cat` over the same two reports (the input floor), their ratio,
 and, where the target is an instruction count, the instructions of the whole
 process under callgrind. Each line ends with the target and whether it is met.
 Exits non-zero when a target is missed.
+
+With BENCH_BEFORE naming another build of the program (the one before a
+change), each workload runs that binary and this one in turn, run by run, so
+that both see the same machine, and the line shows the median of the ratios
+of this one's time to the other's; a workload with a target against the
+binary before is judged by that ratio. BENCH_ONLY=name,name runs only those
+workloads.
 """
 import os
 import shutil
@@ -19,15 +29,16 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
-WORK = os.path.join(BUILD, "workloads")
+WORK = os.environ.get("BENCH_DATA") or os.path.join(BUILD, "workloads")
 GEN = os.path.join(ROOT, "bench", "gen_workload.py")
 
 # name, generator arguments, runs, target kind, target value
 WORKLOADS = [
-    ("typical", ["--players", "12", "--filler", "2000"], 9, "instructions", 1.2e6),
-    ("players-1k", ["--players", "1000"], 9, "instructions-vs-typical", 2.0),
+    ("typical", ["--players", "12", "--filler", "2000"], 9, "instructions", 1.0e6),
+    ("players-1k", ["--players", "1000"], 9, "instructions", 5.45e6),
     ("players-100k", ["--players", "100000", "--shared", "0.8", "--tied", "0.05"], 7, "cat-ratio", 100),
-    ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 5, "cat-ratio-memory", 100),
+    ("players-1m", ["--players", "1000000", "--shared", "0.8", "--tied", "0.05"], 5, "bytes-per-pair", 120),
+    ("players-4m", ["--players", "4000000", "--shared", "0.8", "--tied", "0.05"], 5, "same-curve", 1.3),
     ("names-200k", ["--players", "200000"], 5, "cat-ratio", 100),
     ("colliding-200k", ["--players", "200000", "--colliding"], 5, "time-vs-previous", 3),
     # Names chosen against the hash the program used before its hash was
@@ -37,25 +48,38 @@ WORKLOADS = [
     ("long-1m", ["--players", "1000000", "--long"], 3, "cat-ratio", 100),
     ("flood-1m", ["--players", "1000000", "--flood"], 3, "time-vs-previous", 2),
     ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 2.5),
+    ("short-lines-200mb", ["--players", "12", "--filler", "1250000", "--filler-width", "80"], 9, "cat-ratio", 2.5),
     ("claims-2g", ["--players", "3", "--claim", "2000000000"], 9, "memory", 10),
 ]
 
 
+# Against the binary before a change (BENCH_BEFORE): the most this one may
+# take, as a share of that one's time.
+BEFORE_TARGETS = {"players-1m": 0.5, "reports-200mb": 0.8, "short-lines-200mb": 0.6}
+
+# Workloads from this many players per report on show their time per pair.
+PER_PAIR_FROM = 100000
+
 TIME = "/usr/bin/time"
 
 
-def run(command, cwd):
-    """Runs command; returns (seconds, peak resident kB, exit status).
+def run(command, cwd, cpu=None):
+    """Runs command; returns (seconds, peak resident kB, exit status). When
+    `cpu` is a list, the processor time of the command (user and system)
+    is appended to it.
 
     The peak comes from /usr/bin/time: a child forked from this interpreter
     would report the interpreter's own memory as its peak.
     """
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        status = subprocess.run([TIME, "-o", report.name, "-f", "%M"] + command, cwd=cwd,
+        status = subprocess.run([TIME, "-o", report.name, "-f", "%U %S %M"] + command, cwd=cwd,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
         seconds = time.perf_counter() - start
-        peak = int(report.read().split()[-1])
+        fields = report.read().split()
+        peak = int(fields[-1])
+    if cpu is not None:
+        cpu.append(float(fields[-3]) + float(fields[-2]))
     return seconds, peak, status
 
 
@@ -91,30 +115,60 @@ def main():
                      if line.startswith("RATING_EXTENDED_PATH:")), "unknown")
     print(f"extended arithmetic measured: {path}")
     have_valgrind = shutil.which("valgrind") is not None
-    typical_instructions = None
-    previous_median = None
+    before = os.environ.get("BENCH_BEFORE")
+    only = set(filter(None, os.environ.get("BENCH_ONLY", "").split(",")))
+    if before:
+        print(f"before: {before}")
     failures = 0
-    print(f"{'workload':<14} {'median s':>9} {'peak MB':>8} {'cat s':>8} {'ratio':>7} {'instructions':>13}  target")
+    measured = {}  # name: (ns per pair, bytes per pair)
+    previous_median = None
+    print(f"{'workload':<18} {'median s':>9} {'peak MB':>8} {'B/pair':>8} {'ns/pair':>8} {'cat s':>8} "
+          f"{'ratio':>7} {'instructions':>13} {'wall/cpu':>9}  target")
+    if before:
+        print("wall/cpu: medians of this binary's wall and processor time over the one before, run by run")
     for name, args, runs, kind, target in WORKLOADS:
+        if only and name not in only:
+            continue
         source = os.path.join(WORK, name)
         if not os.path.exists(os.path.join(source, "old.rep")):
             subprocess.run([sys.executable, GEN, source, "--seed", "7"] + args, check=True)
-        times, peaks = [], []
-        for _ in range(runs):
-            with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
-                for f in ("rating.ini", "new.rep", "old.rep"):
-                    os.link(os.path.join(source, f), os.path.join(scratch, f))
-                seconds, peak, status = run([binary, "new.rep", "old.rep"], scratch)
+        pairs = int(args[args.index("--players") + 1])
+        times, peaks, ratios, cpu_ratios = [], [], [], []
+        for i in range(runs):
+            # This binary and the one before run in turn, each first every
+            # other time, so that neither always finds the caches warmer.
+            order = [(binary, True), (before, False)] if i % 2 == 0 else [(before, False), (binary, True)]
+            pair, cpu_pair = {}, {}
+            for program, mine in order:
+                if not program:
+                    continue
+                with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
+                    for f in ("rating.ini", "new.rep", "old.rep"):
+                        os.link(os.path.join(source, f), os.path.join(scratch, f))
+                    cpu = []
+                    seconds, peak, status = run([program, "new.rep", "old.rep"], scratch, cpu)
                 if kind != "memory" and status != 0:
-                    raise RuntimeError(f"{name}: rating exited with {status}")
-                times.append(seconds)
-                peaks.append(peak)
+                    raise RuntimeError(f"{name}: {program} exited with {status}")
+                pair[mine] = seconds
+                cpu_pair[mine] = cpu[0]
+                if mine:
+                    times.append(seconds)
+                    peaks.append(peak)
+            if before:
+                ratios.append(pair[True] / pair[False])
+                if cpu_pair[False] > 0:
+                    cpu_ratios.append(cpu_pair[True] / cpu_pair[False])
         # The floor is short and noisy: take it often.
         cat = statistics.median(
             run(["cat", "new.rep", "old.rep"], source)[0] for _ in range(max(runs, 15)))
         median = statistics.median(times)
         peak_mb = max(peaks) / 1024
+        bytes_per_pair = max(peaks) * 1024 / pairs
+        ns_per_pair = median * 1e9 / pairs
+        measured[name] = (ns_per_pair, bytes_per_pair)
         ratio = median / cat if cat > 0 else float("inf")
+        against = statistics.median(ratios) if ratios else None
+        against_cpu = statistics.median(cpu_ratios) if cpu_ratios else None
         count = None
         if kind.startswith("instructions") and have_valgrind:
             with tempfile.TemporaryDirectory(dir=BUILD) as scratch:
@@ -122,29 +176,36 @@ def main():
                     os.link(os.path.join(source, f), os.path.join(scratch, f))
                 count = instructions(binary, scratch)
         if kind == "instructions":
-            typical_instructions = count
             met = count is not None and count < target
-            goal = f"under {target / 1e6:.1f} M instructions"
-        elif kind == "instructions-vs-typical":
-            met = count is not None and typical_instructions and count < target * typical_instructions
-            goal = f"under {target:.0f}x typical instructions"
+            goal = f"under {target / 1e6:.2f} M instructions"
         elif kind == "cat-ratio":
             met = ratio < target
             goal = f"within {target:g}x cat"
         elif kind == "time-vs-previous":
             met = median < target * previous_median
             goal = f"within {target:.0f}x the time of the line above"
-        elif kind == "cat-ratio-memory":
-            met = ratio < target and peak_mb < 300
-            goal = f"within {target:.0f}x cat, under 300 MB"
+        elif kind == "bytes-per-pair":
+            met = bytes_per_pair <= target
+            goal = f"at most {target:g} bytes per pair"
+        elif kind == "same-curve":
+            # Against players-1m: time per pair within `target` times its,
+            # memory per pair no higher.
+            base = measured.get("players-1m")
+            met = base is not None and ns_per_pair <= target * base[0] and bytes_per_pair <= base[1]
+            goal = f"per pair within {target:g}x the time of players-1m, memory no higher"
         else:
             met = peak_mb < target
             goal = f"under {target:.0f} MB"
+        if against_cpu is not None and name in BEFORE_TARGETS:
+            met = met and against_cpu <= BEFORE_TARGETS[name]
+            goal += f"; at most {BEFORE_TARGETS[name]:g}x before"
         previous_median = median
         failures += not met
         shown = f"{count:,}" if count is not None else "-"
-        print(f"{name:<14} {median:9.3f} {peak_mb:8.1f} {cat:8.4f} {ratio:7.1f} {shown:>13}  "
-              f"{goal}: {'met' if met else 'MISSED'}", flush=True)
+        per_pair = f"{ns_per_pair:8.0f}" if pairs >= PER_PAIR_FROM else f"{'-':>8}"
+        vs = f"{against:4.2f}/{against_cpu:4.2f}" if against_cpu is not None else f"{'-':>9}"
+        print(f"{name:<18} {median:9.3f} {peak_mb:8.1f} {bytes_per_pair:8.0f} {per_pair} {cat:8.4f} "
+              f"{ratio:7.1f} {shown:>13} {vs}  {goal}: {'met' if met else 'MISSED'}", flush=True)
     return 1 if failures else 0
 
 

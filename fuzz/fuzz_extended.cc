@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "report/extended.h"
+#include "extended/extended.h"
 
 namespace {
 

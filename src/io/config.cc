@@ -22,7 +22,9 @@ ConfigResult readLineTemplate(LineReader& reader, LineBuffer& line) {
 ConfigResult loadLineTemplate(const FileSystem& files, const char* path, LineBuffer& line) {
   LineReader reader;
   if (openLineReader(files, path, reader) != OpenStatus::ok) return {ConfigStatus::cannotOpen, {}};
-  return readLineTemplate(reader, line);  // the reader closes the file as it goes
+  // Only the template line is read; the InputFile in `reader` closes the file
+  // when the reader goes, on return.
+  return readLineTemplate(reader, line);
 }
 
 }  // namespace rating

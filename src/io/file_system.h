@@ -146,7 +146,9 @@ void abandonOutputFile(OutputFile& out);
 // Readies the standard streams and the process: binary standard output and
 // error, so that every message has the same bytes on every platform, and
 // write failures reported as errors rather than ending the program (a full
-// disk past the file size limit, a closed pipe on standard output).
+// disk past the file size limit, a closed pipe on standard output); and,
+// where the C library lets it be said, memory the run frees given back to
+// the system at once.
 void preparePlatform();
 
 // For a program that must end at once, with no memory to spare: removes the

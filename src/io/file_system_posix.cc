@@ -8,6 +8,9 @@
 // ".rating.txt.XXXXXX" from the start and a signal handler removes it.
 #include <fcntl.h>
 #include <limits.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/param.h>
@@ -299,6 +302,16 @@ void preparePlatform() {
   // pipe on standard output: the message is lost, the exit status stays.
   ::signal(SIGXFSZ, SIG_IGN);
   ::signal(SIGPIPE, SIG_IGN);
+#ifdef __GLIBC__
+  // glibc serves a block below the size of the largest block freed so far
+  // from its heap, where freed memory lingers. The run frees its growing
+  // lists' old copies of many megabytes as it reads, so later blocks of that
+  // size would land there; fixing the bound keeps every large block apart
+  // and gives it back when freed. On players-1m of `make bench` the peak is
+  // 114,572 kB with it against 118,756 kB without (117 and 122 bytes per
+  // pair of rows), at the same speed.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 void removeNewFileNow() { removePendingNow(); }

@@ -9,9 +9,6 @@
 namespace rating {
 namespace {
 
-// Large enough that a report of hundreds of megabytes costs few system calls.
-constexpr std::size_t kReadBufferSize = 256 * 1024;
-
 // Keeps the unread bytes, moves them to the front of the buffer and reads
 // more after them. Returns false when nothing more could be added.
 bool refill(LineReader& reader) {
@@ -39,7 +36,11 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // The first CR or LF in [begin, end), or end. Sixteen bytes are looked at
 // per step with SSE2 where the processor has it: the lines of a report are
 // short, and one pass for both bytes costs less than a library search for
-// each. Elsewhere eight bytes are looked at per step in a 64-bit word.
+// each. Against two memchr calls (LF, then CR before it) `make bench`'s
+// reports-200mb run takes 878,335,378 instructions instead of 1,008,656,427
+// (13% fewer) and typical 993,370 instead of 1,099,225; its processor time
+// is the same within noise (ratio 1.00, median of 15 alternate runs). Elsewhere eight bytes are
+// looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
 #if RATING_HAVE_SSE2
@@ -67,6 +68,17 @@ const char* findLineEnd(const char* begin, const char* end) {
     if (*p == '\r' || *p == '\n') return p;
   }
   return end;
+}
+
+// Where the line holding `at` starts, if it starts at most `reach` bytes
+// before it: `from` (a line start) or just after a CR or LF in [from, at).
+// Nothing when the line starts further back.
+const char* lineStartWithin(const char* from, const char* at, std::size_t reach) {
+  const char* lowest = static_cast<std::size_t>(at - from) > reach ? at - reach : from;
+  for (const char* s = at;; --s) {
+    if (s == from || s[-1] == '\r' || s[-1] == '\n') return s;
+    if (s == lowest) return nullptr;
+  }
 }
 
 }  // namespace
@@ -137,6 +149,43 @@ bool readLine(LineReader& reader, LineBuffer& line) {
   line.bytes[length] = '\0';
   line.view = nullptr;
   return true;
+}
+
+bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view needle) {
+  // The unread bytes always start a line, but for one case: the rest of a
+  // line already known to be longer than kMaxLineLength, whose first bytes
+  // were searched, is passed over first.
+  bool restOfLongLine = false;
+  while (hasByte(reader)) {
+    const char* begin = reader.data + reader.pos;
+    const char* end = reader.data + reader.size;
+    const char* start = begin;  // the start of the first whole line
+    if (restOfLongLine) {
+      const char* stop = findLineEnd(begin, end);
+      start = stop == end ? end : stop + 1;
+      restOfLongLine = stop == end;
+    }
+    // The library's search for the needle runs over the whole buffer at once.
+    std::string_view text(start, static_cast<std::size_t>(end - start));
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + 1)) {
+      const char* lineStart = lineStartWithin(start, start + at, kMaxLineLength - needle.size());
+      if (lineStart) {
+        reader.pos = static_cast<std::size_t>(lineStart - reader.data);
+        return readLine(reader, line);
+      }
+    }
+    // The last line of the buffer may go on in the next read: it is kept,
+    // unless it is too long already to hold the needle anywhere further.
+    const char* last = lineStartWithin(start, end, kMaxLineLength);
+    if (!last) {
+      restOfLongLine = true;
+      last = end;
+    }
+    reader.pos = static_cast<std::size_t>(last - reader.data);
+    if (!refill(reader)) return false;
+  }
+  return false;
 }
 
 void skipByteOrderMark(LineReader& reader) {

@@ -37,6 +37,10 @@ struct LineBuffer {
   std::string_view text() const { return {view ? view : bytes.data(), length}; }
 };
 
+// The size of a reader's buffer: large enough that a report of hundreds of
+// megabytes costs few system calls.
+inline constexpr std::size_t kReadBufferSize = 256 * 1024;
+
 struct LineReader {
   InputFile file;
   const char* data = nullptr;  // bytes not yet consumed start at data[pos]
@@ -55,14 +59,24 @@ OpenStatus openLineReader(const FileSystem& files, const char* path, LineReader&
 // Makes `reader` read the bytes of `text`, which must outlive it.
 void openMemoryLineReader(std::string_view text, LineReader& reader);
 
-// Closes the file of `reader`, if any, before the reader goes. Safe to call
-// twice.
+// Closes the file of `reader`, if any, before the reader goes (the reader's
+// file closes itself when the reader goes). Safe to call twice. Used by
+// tests.
 void closeLineReader(LineReader& reader);
 
 // Reads the next line into `line` and returns true. Returns false at the end
 // of the input or after a read error (then `reader.failed` is set); `line` is
 // left as it was.
 bool readLine(LineReader& reader, LineBuffer& line);
+
+// Reads up to and including the first line whose first kMaxLineLength bytes
+// hold `needle`, and returns true; `line` then holds that line, as readLine
+// gives it. Returns false at the end of the input or after a read error
+// (then `reader.failed` is set). `needle` must not be empty and must
+// hold no CR or LF. What counts as found is what reading line by line and
+// searching each line would find; the search runs over the buffer as a
+// whole instead.
+bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view needle);
 
 // Passes over a UTF-8 byte-order mark (EF BB BF) if the unread input starts
 // with one; otherwise consumes nothing.

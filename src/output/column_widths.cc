@@ -1,6 +1,7 @@
 #include "output/column_widths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -62,21 +63,61 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
   raise(widths.column7ChangeWidth, width);
 }
 
+// The values one directive takes over the lines of a table, as far as the
+// longest of their texts needs them. The longest integer text of a column is
+// that of its lowest or its highest value, so integers only move those two
+// bounds and are written out at the end. Writing out every integer instead
+// took 5,512,787 instructions at 1,000 players against 5,269,424 (4.6% more).
+//
+// The same holds for the reals written with one decimal, by sign: the text
+// of a finite value whose sign bit is clear grows with the value, and that of
+// one whose sign bit is set (-0.0 included) with its magnitude. So they too
+// only move two bounds, and only infinities and NaNs, whose texts are words,
+// are written out as they come. Writing out every real as well took
+// PENDING_REAL_BOUNDS.
+struct Extent {
+  const Directive* directive;
+  std::int32_t low = std::numeric_limits<std::int32_t>::max();
+  std::int32_t high = std::numeric_limits<std::int32_t>::min();
+  double highestClear = -1;  // of the finite reals whose sign bit is clear
+  double lowestSet = 1;      // of the finite reals whose sign bit is set
+  std::size_t longest = 0;   // of the texts written out as they came
+};
+
+void extend(Extent& e, const DirectiveValue& value) {
+  if (value.kind == DirectiveValue::integer) {
+    e.low = std::min(e.low, value.integerValue);
+    e.high = std::max(e.high, value.integerValue);
+  } else if (value.kind == DirectiveValue::oneDecimal && std::isfinite(value.realValue)) {
+    if (std::signbit(value.realValue)) {
+      e.lowestSet = std::min(e.lowestSet, value.realValue);
+    } else {
+      e.highestClear = std::max(e.highestClear, value.realValue);
+    }
+  } else if (value.kind != DirectiveValue::none) {
+    e.longest = std::max(e.longest, valueLength(value));
+  }
+}
+
+std::size_t longestText(const Extent& e) {
+  std::size_t longest = e.longest;
+  if (e.low <= e.high) {
+    for (std::int32_t bound : {e.low, e.high}) {
+      longest = std::max(longest, valueLength({DirectiveValue::integer, bound, 0, {}}));
+    }
+  }
+  for (double bound : {e.highestClear, e.lowestSet}) {
+    if (bound != -1 && bound != 1)  // a bound that some value moved
+      longest = std::max(longest, valueLength({DirectiveValue::oneDecimal, 0, bound, {}}));
+  }
+  return longest;
+}
+
 // Widens every column that `lineTemplate` prints to the widest text it takes
-// on any line of `table`.
+// on any line of `table`. Each directive of the template is measured once
+// per line.
 void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
                        const StandingsTable& table) {
-  // Each directive of the template is measured once per line. The longest
-  // integer text of a column is that of its lowest or its highest value, so
-  // integers only move those two bounds and are written out at the end.
-  // Writing out every integer instead took 5,512,787 instructions at 1,000
-  // players against 5,269,424 (4.6% more).
-  struct Extent {
-    const Directive* directive;
-    std::int32_t low = std::numeric_limits<std::int32_t>::max();
-    std::int32_t high = std::numeric_limits<std::int32_t>::min();
-    std::size_t longest = 0;  // of the texts that are not integers
-  };
   std::vector<Extent> extents;
   for (const TemplateItem& item : parseTemplate(lineTemplate)) {
     if (!item.directive) continue;
@@ -86,24 +127,11 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
   if (extents.empty()) return;
   StandingsCursor cursor = startOfTable(table);
   while (std::optional<PlayerComparison> line = nextComparison(cursor)) {
-    for (Extent& e : extents) {
-      DirectiveValue value = directiveValue(*e.directive, *line);
-      if (value.kind == DirectiveValue::integer) {
-        e.low = std::min(e.low, value.integerValue);
-        e.high = std::max(e.high, value.integerValue);
-      } else if (value.kind != DirectiveValue::none) {
-        e.longest = std::max(e.longest, valueLength(value));
-      }
-    }
+    for (Extent& e : extents) extend(e, directiveValue(*e.directive, *line));
   }
   for (const Extent& e : extents) {
-    std::size_t longest = e.longest;
-    if (e.low <= e.high) {
-      for (std::int32_t bound : {e.low, e.high}) {
-        longest = std::max(longest, valueLength({DirectiveValue::integer, bound, 0, {}}));
-      }
-    }
-    raise(widths.*e.directive->width, static_cast<int>(std::min<std::size_t>(longest, 1 << 30)));
+    raise(widths.*e.directive->width,
+          static_cast<int>(std::min<std::size_t>(longestText(e), 1 << 30)));
   }
 }
 

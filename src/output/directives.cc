@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "report/numbers.h"
+#include "extended/extended.h"
 
 namespace rating {
 namespace {
@@ -19,6 +19,42 @@ std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
   char* end =
       std::to_chars(buffer.bytes, buffer.bytes + sizeof buffer.bytes - kValueTextSlack, v).ptr;
   return {buffer.bytes, static_cast<std::size_t>(end - buffer.bytes)};
+}
+
+// The exact decimal digits of significand * 2^exponent (significand below
+// 2^53, exponent from 0 to 971: a double's whole number) written at p, nine
+// at a time, by division of the significand shifted into 32-bit limbs; the
+// end of the digits. (The library's formatting with a precision would bring
+// in libm, whose loading costs more than a typical run's table.)
+char* wholeNumberText(std::uint64_t significand, int exponent, char* p, char* last) {
+  std::uint32_t limbs[34] = {};
+  int size = exponent / 32 + 3;
+  std::uint64_t low = significand << (exponent % 32);
+  std::uint64_t high = exponent % 32 == 0 ? 0 : significand >> (64 - exponent % 32);
+  limbs[exponent / 32] = static_cast<std::uint32_t>(low);
+  limbs[exponent / 32 + 1] = static_cast<std::uint32_t>(low >> 32);
+  limbs[exponent / 32 + 2] = static_cast<std::uint32_t>(high);
+  std::uint32_t chunks[40];
+  int count = 0;
+  while (size > 0) {
+    std::uint64_t remainder = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      std::uint64_t t = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(t / 1000000000u);
+      remainder = t % 1000000000u;
+    }
+    chunks[count++] = static_cast<std::uint32_t>(remainder);
+    while (size > 0 && limbs[size - 1] == 0) --size;
+  }
+  p = std::to_chars(p, last, chunks[--count]).ptr;
+  while (count > 0) {
+    char digits[9];
+    std::uint32_t chunk = chunks[--count];
+    for (int i = 8; i >= 0; --i, chunk /= 10) digits[i] = static_cast<char>('0' + chunk % 10);
+    std::memcpy(p, digits, 9);
+    p += 9;
+  }
+  return p;
 }
 
 // "%.1f": the exact binary value rounded to the nearest tenth, ties to even,
@@ -57,39 +93,11 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   char* last = buffer.bytes + sizeof buffer.bytes - kValueTextSlack;
   char* p = first;
   if (negative) *p++ = '-';
+  // Only whole numbers are not small (2^53 < 10^17).
   if (!small) {
-    // Only whole numbers get here (2^53 < 10^17): their exact digits, nine
-    // at a time, by division of the significand shifted into 32-bit limbs.
-    // (The library's formatting with a precision would bring in libm, whose
-    // loading costs more than a typical run's table.)
+    // Only whole numbers get here (2^53 < 10^17).
     std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    std::uint32_t limbs[34] = {};
-    int size = exponent / 32 + 3;
-    std::uint64_t low = significand << (exponent % 32);
-    std::uint64_t high = exponent % 32 == 0 ? 0 : significand >> (64 - exponent % 32);
-    limbs[exponent / 32] = static_cast<std::uint32_t>(low);
-    limbs[exponent / 32 + 1] = static_cast<std::uint32_t>(low >> 32);
-    limbs[exponent / 32 + 2] = static_cast<std::uint32_t>(high);
-    std::uint32_t chunks[40];
-    int count = 0;
-    while (size > 0) {
-      std::uint64_t remainder = 0;
-      for (int i = size - 1; i >= 0; --i) {
-        std::uint64_t t = (remainder << 32) | limbs[i];
-        limbs[i] = static_cast<std::uint32_t>(t / 1000000000u);
-        remainder = t % 1000000000u;
-      }
-      chunks[count++] = static_cast<std::uint32_t>(remainder);
-      while (size > 0 && limbs[size - 1] == 0) --size;
-    }
-    p = std::to_chars(p, last, chunks[--count]).ptr;
-    while (count > 0) {
-      char digits[9];
-      std::uint32_t chunk = chunks[--count];
-      for (int i = 8; i >= 0; --i, chunk /= 10) digits[i] = static_cast<char>('0' + chunk % 10);
-      std::memcpy(p, digits, 9);
-      p += 9;
-    }
+    p = wholeNumberText(significand, exponent, p, last);
     std::memcpy(p, ".0", 2);
     return {first, static_cast<std::size_t>(p + 2 - first)};
   }
@@ -112,7 +120,6 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
   // The table never takes a value of the later record on a departed line,
   // where newRecord is null.
   const LaterRecord* now = line.newRecord;
-  const PairValues& values = line.values;
   switch (line.departed ? directive.departed : directive.continuing) {
     case ValueSource::nothing:
       return {};
@@ -137,21 +144,21 @@ DirectiveValue directiveValue(const Directive& directive, const PlayerComparison
     case ValueSource::newColumn6:
       return integer(truncated(now->column6));
     case ValueSource::newWeighted:
-      return integer(truncated(line.newWeighted));
+      return integer(truncated(newWeighted(line)));
     case ValueSource::newColumn7:
       return integer(now->column7);
     case ValueSource::newColumnSum:
-      return oneDecimal(values.newColumnSum);
+      return oneDecimal(newColumnSum(line));
     case ValueSource::absColumnSumChange:
-      return oneDecimal(values.absColumnSumChange);
+      return oneDecimal(absColumnSumChange(line));
     case ValueSource::column5Change:
-      return integer(values.column5Change);
+      return integer(column5Change(line));
     case ValueSource::column6Change:
-      return integer(values.column6Change);
+      return integer(column6Change(line));
     case ValueSource::weightedChange:
-      return integer(values.weightedChange);
+      return integer(weightedChange(line));
     case ValueSource::column7Change:
-      return integer(values.column7Change);
+      return integer(column7Change(line));
   }
   return {};
 }

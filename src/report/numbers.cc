@@ -1,5 +1,7 @@
 #include "report/numbers.h"
 
+#include "extended/extended.h"
+
 namespace rating {
 namespace {
 
@@ -35,7 +37,7 @@ std::int32_t readInteger(std::string_view text) {
 namespace {
 
 // The general real rule: the number's digits and exponent are taken apart
-// here and rounded once, to the nearest ExtendedReal, by extendedFromDecimal.
+// here and rounded once, to the nearest Extended, by extendedFromDecimal.
 float readAnyReal(std::string_view text, std::size_t* used) {
   const char* end = text.data() + text.size();
   const char* p = skipSpace(text.data(), end);

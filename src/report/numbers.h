@@ -1,8 +1,8 @@
 // How numbers are read from report text, and how reals become integers.
 //
-// Reals are held as 32-bit floats; arithmetic on them is done in ExtendedReal,
-// the program's own format with a 64-bit significand (report/extended.h), so
-// every build prints the same numbers.
+// Reals are held as 32-bit floats; arithmetic on them is done in Extended,
+// the format with a 64-bit significand (extended/extended.h), so every build
+// prints the same numbers.
 #ifndef RATING_REPORT_NUMBERS_H_
 #define RATING_REPORT_NUMBERS_H_
 
@@ -10,11 +10,8 @@
 #include <limits>
 #include <string_view>
 
-#include "report/extended.h"
-
 namespace rating {
 
-using ExtendedReal = Extended;
 static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE 754 binary32");
 
 // The integer rule: leading white space is skipped, then an optional sign and
@@ -26,7 +23,7 @@ std::int32_t readInteger(std::string_view text);
 // forms a decimal number is taken: an optional sign, digits with at most one
 // full stop among them, and an optional exponent (e or E, an optional sign, at
 // least one digit). The decimal point is always the full stop. The prefix is
-// rounded once to the nearest ExtendedReal and that to the nearest float; a
+// rounded once to the nearest Extended and that to the nearest float; a
 // value beyond the float range becomes an infinity. Any number of digits and
 // any exponent are read, in time linear in the text's length. Text that does not begin a
 // number gives 0. When `used` is given, it receives the number of bytes read,

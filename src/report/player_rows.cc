@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "extended/extended.h"
 #include "io/line_reader.h"
 #include "port/byte_scan.h"
 #include "report/numbers.h"
@@ -78,21 +79,21 @@ PlayerRecord parsePlayerRow(std::string_view row) {
 void keepName(NameList& names, std::string_view name) {
   std::size_t end = names.bytes.size() + name.size();
   if (end > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("names");
-  names.bytes.insert(names.bytes.end(), name.begin(), name.end());
+  names.bytes.append(name);
   names.ends.push_back(static_cast<std::uint32_t>(end));
 }
 
 namespace {
 
-ExtendedReal sumOf(float column1, float column2, float column3, float column4) {
-  ExtendedReal sum = extendedFromFloat(column1) + extendedFromFloat(column2);
+Extended sumOf(float column1, float column2, float column3, float column4) {
+  Extended sum = extendedFromFloat(column1) + extendedFromFloat(column2);
   sum = sum + extendedFromFloat(column3);
   return sum + extendedFromFloat(column4);
 }
 
 }  // namespace
 
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record) {
+Extended sumOfColumns1To4(const PlayerRecord& record) {
   return sumOf(record.column1, record.column2, record.column3, record.column4);
 }
 
@@ -101,8 +102,8 @@ float columnSum(const LaterRecord& record) {
 }
 
 float weightedOf(float column5, float column6) {
-  ExtendedReal column6Part = timesThreeQuarters(extendedFromFloat(column6));
-  ExtendedReal column5Part = timesQuarter(extendedFromFloat(column5));
+  Extended column6Part = timesThreeQuarters(extendedFromFloat(column6));
+  Extended column5Part = timesQuarter(extendedFromFloat(column5));
   return toFloat(column6Part + column5Part);
 }
 
@@ -113,7 +114,7 @@ void computeDerivedValues(PlayerRecord& record) {
   // to the 64-bit significand, and only the stored fields to float.
   record.weighted = weightedOf(record.column5, record.column6);
 
-  ExtendedReal product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
+  Extended product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
   record.rating = toFloat(timesQuarter(product));
 }
 

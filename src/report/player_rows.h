@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "report/numbers.h"
+#include "extended/extended.h"
 
 namespace rating {
 
@@ -42,7 +43,7 @@ struct EarlierRecord {
 // name of row r runs from ends[r - 1] (0 for the first) to ends[r]. A name
 // costs its own bytes and four more. The block holds less than 4 GiB.
 struct NameList {
-  std::vector<char> bytes;
+  std::string bytes;
   std::vector<std::uint32_t> ends;
 };
 
@@ -53,8 +54,7 @@ void keepName(NameList& names, std::string_view name);
 // The name of row `row`; valid while `names` is not changed.
 inline std::string_view nameAt(const NameList& names, std::size_t row) {
   std::uint32_t begin = row == 0 ? 0 : names.ends[row - 1];
-  if (begin == names.ends[row]) return std::string_view("", 0);  // empty: points somewhere
-  return {names.bytes.data() + begin, names.ends[row] - begin};
+  return {names.bytes.data() + begin, names.ends[row] - begin};  // never a null pointer
 }
 
 // Reads one row. The name is the row's first token: it starts with the row's
@@ -68,7 +68,7 @@ PlayerRecord parsePlayerRow(std::string_view row);
 
 // column1 + column2 + column3 + column4, added in this order at extended
 // precision, unrounded.
-ExtendedReal sumOfColumns1To4(const PlayerRecord& record);
+Extended sumOfColumns1To4(const PlayerRecord& record);
 
 // column6 * 0.75 + column5 * 0.25 at extended precision, rounded to float.
 float weightedOf(float column5, float column6);

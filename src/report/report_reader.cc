@@ -67,9 +67,8 @@ ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report) {
 }
 
 ReportStatus skipToStatusTable(ReportReader& reader) {
-  do {
-    if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
-  } while (reader.line->text().find(kStatusHeading) == std::string_view::npos);
+  if (!readLineHolding(*reader.lines, *reader.line, kStatusHeading))
+    return reader.lines->failed ? ReportStatus::readError : ReportStatus::notReport;
   for (int skipped = 0; skipped < 2; ++skipped) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "extended/extended.h"
 #include "port/hints.h"
 #include "report/numbers.h"
 #include "standings/name_index.h"
@@ -94,40 +95,23 @@ std::vector<bool> departures(const NamePairing& pairing,
 
 PlayerComparison continuing(const StandingsTable& table, std::size_t newRank) {
   std::size_t newRow = table.newRowAtRank[newRank];
-  std::size_t oldRank = static_cast<std::size_t>(table.partnerRank[newRank]);
-  std::size_t oldRow = table.partnerRow[newRank];
-  const LaterRecord& now = table.newReport->later[newRow];
-  const EarlierRecord& before = table.oldReport->earlier[oldRow];
   PlayerComparison c;
   c.name = nameAt(table.newReport->names, newRow);
   c.newPlace = placeOf(newRank);
-  c.oldPlace = placeOf(oldRank);
-  c.newRecord = &now;
-  c.newWeighted = weightedOf(now.column5, now.column6);
-  PairValues& v = c.values;
-  v.column5Change = change(now.column5, before.column5);
-  v.column6Change = change(now.column6, before.column6);
-  v.weightedChange = change(c.newWeighted, weightedOf(before.column5, before.column6));
-  v.column7Change = saturatingDifference(now.column7, before.column7);
-  v.newColumnSum = columnSum(now);
-  v.oldColumnSum = before.columnSum;
-  v.absColumnSumChange =
-      toDouble(absolute(extendedFromFloat(v.newColumnSum) - extendedFromFloat(v.oldColumnSum)));
+  c.oldPlace = placeOf(static_cast<std::size_t>(table.partnerRank[newRank]));
+  c.newRecord = &table.newReport->later[newRow];
+  c.oldRecord = &table.oldReport->earlier[table.partnerRow[newRank]];
   return c;
 }
 
 PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std::int32_t place) {
   std::size_t oldRow = table.oldRowAtRank[oldRank];
-  const EarlierRecord& before = table.oldReport->earlier[oldRow];
   PlayerComparison c;
   c.departed = true;
   c.name = nameAt(table.oldReport->names, oldRow);
   c.newPlace = place;
   c.oldPlace = placeOf(oldRank);
-  c.values.column5Change = change(0.0f, before.column5);
-  c.values.column6Change = change(0.0f, before.column6);
-  c.values.weightedChange = change(0.0f, weightedOf(before.column5, before.column6));
-  c.values.column7Change = saturatingDifference(0, before.column7);
+  c.oldRecord = &table.oldReport->earlier[oldRow];
   return c;
 }
 
@@ -138,7 +122,10 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // entries give. The requests stand in the loops of nextComparison itself:
 // GCC takes a function that only asks for memory to have no effect, and
 // drops the call.
+// A table of fewer lines than kPrefetchFrom lies in the cache after its
+// first walk, and is walked without asking.
 constexpr std::size_t kAhead = 16;
+constexpr std::size_t kPrefetchFrom = 32768;
 
 // The first and the last byte of `object`, which may span two cache lines.
 #define RATING_PREFETCH_OBJECT(object)                            \
@@ -149,6 +136,36 @@ constexpr std::size_t kAhead = 16;
   } while (false)
 
 }  // namespace
+
+std::int32_t column5Change(const PlayerComparison& line) {
+  return change(line.newRecord ? line.newRecord->column5 : 0.0f, line.oldRecord->column5);
+}
+
+std::int32_t column6Change(const PlayerComparison& line) {
+  return change(line.newRecord ? line.newRecord->column6 : 0.0f, line.oldRecord->column6);
+}
+
+std::int32_t weightedChange(const PlayerComparison& line) {
+  const EarlierRecord& before = *line.oldRecord;
+  return change(line.newRecord ? newWeighted(line) : 0.0f,
+                weightedOf(before.column5, before.column6));
+}
+
+std::int32_t column7Change(const PlayerComparison& line) {
+  return saturatingDifference(line.newRecord ? line.newRecord->column7 : 0,
+                              line.oldRecord->column7);
+}
+
+float newWeighted(const PlayerComparison& line) {
+  return weightedOf(line.newRecord->column5, line.newRecord->column6);
+}
+
+float newColumnSum(const PlayerComparison& line) { return columnSum(*line.newRecord); }
+
+double absColumnSumChange(const PlayerComparison& line) {
+  Extended now = extendedFromFloat(newColumnSum(line));
+  return toDouble(absolute(now - extendedFromFloat(line.oldRecord->columnSum)));
+}
 
 StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
                               const NameKey& key) {
@@ -165,7 +182,8 @@ StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& old
 }
 
 StandingsCursor startOfTable(const StandingsTable& table) {
-  return {&table, 0, 0, table.newReport->playerCount};
+  bool large = table.partnerRank.size() + table.departed.size() >= kPrefetchFrom;
+  return {&table, 0, 0, table.newReport->playerCount, large};
 }
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
@@ -174,25 +192,25 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const TurnReport& oldReport = *table.oldReport;
   while (cursor.newRank < table.partnerRank.size()) {
     std::size_t p = cursor.newRank++;
-    if (p + kAhead < table.partnerRank.size()) {
+    if (cursor.prefetch && p + kAhead < table.partnerRank.size()) {
       std::uint32_t row = table.newRowAtRank[p + kAhead];
       RATING_PREFETCH_OBJECT(newReport.later[row]);
       RATING_PREFETCH(&newReport.names.ends[row]);
       if (table.partnerRank[p + kAhead] >= 0)
         RATING_PREFETCH_OBJECT(oldReport.earlier[table.partnerRow[p + kAhead]]);
     }
-    if (p + kAhead / 2 < table.partnerRank.size())
+    if (cursor.prefetch && p + kAhead / 2 < table.partnerRank.size())
       RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kAhead / 2]).data());
     if (table.partnerRank[p] >= 0) return continuing(table, p);
   }
   while (cursor.oldRank < table.departed.size()) {
     std::size_t q = cursor.oldRank++;
-    if (q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
+    if (cursor.prefetch && q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
       std::uint32_t row = table.oldRowAtRank[q + kAhead];
       RATING_PREFETCH_OBJECT(oldReport.earlier[row]);
       RATING_PREFETCH(&oldReport.names.ends[row]);
     }
-    if (q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])
+    if (cursor.prefetch && q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])
       RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kAhead / 2]).data());
     if (table.departed[q]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;

@@ -33,25 +33,32 @@
 
 namespace rating {
 
-// The values of a table line that depend on both of its records. On a
-// departed line the changes are the earlier values negated and the sums are
-// 0. Changes are truncated toward zero and saturated at the 32-bit limits.
-struct PairValues {
-  std::int32_t column5Change = 0, column6Change = 0, weightedChange = 0, column7Change = 0;
-  float newColumnSum = 0, oldColumnSum = 0;  // continuing lines only
-  double absColumnSumChange = 0;             // continuing lines only
-};
-
-// The values of one line of the table, worked out as the line is visited.
+// One line of the table: who it is about and where its records lie. The
+// values it prints are worked out from the records, when asked for, by the
+// functions after it.
 struct PlayerComparison {
   bool departed = false;
   std::string_view name;
   std::int32_t newPlace = 0;
   std::int32_t oldPlace = 0;
   const LaterRecord* newRecord = nullptr;  // null on a departed line
-  float newWeighted = 0;                   // the later record's; continuing lines only
-  PairValues values;
+  const EarlierRecord* oldRecord = nullptr;
 };
+
+// The values of a line that depend on both of its records. On a departed
+// line the changes are the earlier values negated. Changes are truncated
+// toward zero and saturated at the 32-bit limits.
+std::int32_t column5Change(const PlayerComparison& line);
+std::int32_t column6Change(const PlayerComparison& line);
+std::int32_t weightedChange(const PlayerComparison& line);
+std::int32_t column7Change(const PlayerComparison& line);
+
+// The later record's weighted value and column sum, and the unsigned change
+// of the column sum at extended precision, as a double; continuing lines
+// only.
+float newWeighted(const PlayerComparison& line);
+float newColumnSum(const PlayerComparison& line);
+double absColumnSumChange(const PlayerComparison& line);
 
 // The table of two reports, as plain data. Both reports must stay as they
 // are while it is used.
@@ -88,6 +95,7 @@ struct StandingsCursor {
   std::size_t newRank = 0;         // the next later rank to look at
   std::size_t oldRank = 0;         // the next earlier rank to look at
   std::int32_t departedPlace = 0;  // the place of the last departed line
+  bool prefetch = false;           // whether to ask for lines ahead
 };
 
 // A cursor at the first line of `table`.

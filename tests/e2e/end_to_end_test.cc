@@ -27,11 +27,14 @@ const std::string kSentinel = "previous table, must survive\r\n";
 
 struct Golden {
   std::string folder, newReport, oldReport;
+  std::size_t expectedSize = 0;  // of the expected table, where it is pinned
 };
 
 TEST(EndToEnd, GoldenCasesGiveTheirExpectedFilesByteForByte) {
   std::vector<Golden> cases = {
-      {"examples/worked", "turn8.rep", "turn7.rep"},
+      // The worked example's table is 268 bytes with its CR LF line ends: a
+      // checkout that converts line ends changes the size, not only the bytes.
+      {"examples/worked", "turn8.rep", "turn7.rep", 268},
       {"examples/season", "turn15.rep", "turn14.rep"},
   };
   // Each folder of tests/golden holds rating.ini, new.rep, old.rep and the
@@ -51,14 +54,13 @@ TEST(EndToEnd, GoldenCasesGiveTheirExpectedFilesByteForByte) {
     test::ProgramResult r = test::runProgram(dir.path, {c.newReport, c.oldReport});
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(test::readFile(dir.file("rating.txt")),
-              test::readFile(source + "expected-rating.txt"));
+    std::string expected = test::readFile(source + "expected-rating.txt");
+    if (c.expectedSize != 0) {
+      EXPECT_EQ(expected.size(), c.expectedSize);
+    }
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), expected);
     EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);  // no stray file
   }
-}
-
-TEST(EndToEnd, TheWorkedExampleIs268Bytes) {
-  EXPECT_EQ(test::readFile(kSourceDir + "/examples/worked/expected-rating.txt").size(), 268u);
 }
 
 TEST(EndToEnd, BannerWithFewerThanTwoArguments) {
@@ -227,16 +229,25 @@ TEST(EndToEnd, HostileInputGetsOneMessageAndChangesNothing) {
   for (const StopCase& c : cases) expectStop(c);
 }
 
-TEST(EndToEnd, ARandomOrHugeTemplateIsTakenAsData) {
+// A folder with a configuration and two reports of one player, Ann, whose
+// values change between them: the common start of the tests below.
+class EndToEndOneGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::writeFile(dir.file("rating.ini"), "%N %R %n\r\n");
+    test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+    test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  2  2  2  2  2  2  2"}));
+  }
+  test::TempDir dir;
+};
+
+TEST_F(EndToEndOneGame, ARandomOrHugeTemplateIsTakenAsData) {
   std::string random = randomBytes(777, 200);
   for (char& c : random) {
     if (c == '\r' || c == '\n') c = '%';  // one line
   }
   for (const std::string& lineTemplate : {random, std::string(10 << 20, '%')}) {
-    test::TempDir dir;
     test::writeFile(dir.file("rating.ini"), "x" + lineTemplate);  // "x": not a comment
-    test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-    test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
     test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
     EXPECT_EQ(r.exitStatus, 0);
     std::string table = test::readFile(dir.file("rating.txt"));
@@ -245,11 +256,7 @@ TEST(EndToEnd, ARandomOrHugeTemplateIsTakenAsData) {
   }
 }
 
-TEST(EndToEnd, ExtraArgumentsAreIgnored) {
-  test::TempDir dir;
-  test::writeFile(dir.file("rating.ini"), "%R\r\n");
-  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+TEST_F(EndToEndOneGame, ExtraArgumentsAreIgnored) {
   test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep", "extra", "more"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_TRUE(test::fileExists(dir.file("rating.txt")));
@@ -334,14 +341,10 @@ TEST(EndToEnd, EveryByteOfANamePassesThrough) {
   EXPECT_EQ(table.substr(table.size() - name.size() - 3), name + "|\r\n");
 }
 
-TEST(EndToEnd, AReadOnlyRatingTxtIsLeftAlone) {
+TEST_F(EndToEndOneGame, AReadOnlyRatingTxtIsLeftAlone) {
 #ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
 #endif
-  test::TempDir dir;
-  test::writeFile(dir.file("rating.ini"), "%R\r\n");
-  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
   test::writeFile(dir.file("rating.txt"), kSentinel);
   namespace fs = std::filesystem;
   fs::permissions(dir.file("rating.txt"),
@@ -356,12 +359,8 @@ TEST(EndToEnd, AReadOnlyRatingTxtIsLeftAlone) {
 }
 
 #ifndef _WIN32
-TEST(EndToEnd, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
+TEST_F(EndToEndOneGame, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  test::TempDir dir;
-  test::writeFile(dir.file("rating.ini"), "%R\r\n");
-  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
   ASSERT_EQ(::chmod(dir.path.c_str(), 0500), 0);
   test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
   ::chmod(dir.path.c_str(), 0700);
@@ -392,17 +391,13 @@ TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
   EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
 }
 
-TEST(EndToEnd, TheFolderIsSyncedAfterTheRename) {
+TEST_F(EndToEndOneGame, TheFolderIsSyncedAfterTheRename) {
   // Until the folder is synced, a power cut may bring the old table back.
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "LeakSanitizer cannot run under a tracer";
 #endif
   const std::string strace = "/usr/bin/strace";
   if (!test::fileExists(strace)) GTEST_SKIP() << "needs strace";
-  test::TempDir dir;
-  test::writeFile(dir.file("rating.ini"), "%N %R\r\n");
-  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
   test::writeFile(dir.file("rating.txt"), kSentinel);
   std::string log = dir.file("trace.log");
   test::ProgramResult r = test::runProgram(
@@ -415,11 +410,7 @@ TEST(EndToEnd, TheFolderIsSyncedAfterTheRename) {
   EXPECT_NE(trace.find("fsync(", rename), std::string::npos) << trace;
 }
 
-TEST(EndToEnd, ReportsMayComeFromPipes) {
-  test::TempDir dir;
-  test::writeFile(dir.file("rating.ini"), "%N %R %n\r\n");
-  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
-  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  2  2  2  2  2  2  2"}));
+TEST_F(EndToEndOneGame, ReportsMayComeFromPipes) {
   test::ProgramResult fromFiles = test::runProgram(dir.path, {"n.rep", "o.rep"});
   std::string expected = test::readFile(dir.file("rating.txt"));
   ::unlink(dir.file("rating.txt").c_str());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -127,6 +128,37 @@ TEST(ColumnWidths, FittingWidensOnlyWhatWouldBeCut) {
   // weighted 308641.75, though the departed line's -2499999 would need 8.
   EXPECT_EQ(w.weightedWidth, 6);
   EXPECT_EQ(w.weightedChangeWidth, 7);
+}
+
+TEST(ColumnWidths, ColumnSumsWidenToTheirLongestText) {
+  // Each later player continues, so every column sum is printed by %T; the
+  // width starts at 4.
+  struct Case {
+    std::vector<std::string> column1;  // the later column1 of each player; the rest is 0
+    int want;
+  } cases[] = {
+      {{"5", "9.96"}, 4},         // "10.0"
+      {{"999.96", "-12.25"}, 6},  // "1000.0" beats "-12.2"
+      {{"3", "-1000.5"}, 7},      // "-1000.5"
+      {{"-0.04", "0"}, 4},        // "-0.0"
+      {{"1e39", "12"}, 4},        // "inf" and "12.0"
+      {{"-1e39", "123456"}, 8},   // "123456.0" beats "-inf"
+      {{"-1e39", "1"}, 4},        // "-inf"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.column1));
+    std::vector<std::string> rows;  // the records' names point into these
+    for (std::size_t i = 0; i < c.column1.size(); ++i) {
+      rows.push_back("P" + std::to_string(i) + "  " + c.column1[i]);
+    }
+    std::vector<PlayerRecord> now, before;
+    for (const std::string& row : rows) {
+      now.push_back(parsePlayerRow(row));
+      computeDerivedValues(now.back());
+      before.push_back(record(now.back().name, 0));
+    }
+    EXPECT_EQ(widthsOf(now, before, "%T").columnSumWidth, c.want);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "extended/extended.h"
 #include "output/expansion_helpers.h"
 
 namespace rating {
@@ -47,6 +48,32 @@ TEST(Directives, OneDecimalIsWrittenExactlyAsPrintfWritesIt) {
     float a = std::ldexp(static_cast<float>(random() % 100000), -static_cast<int>(random() % 20));
     float b = std::ldexp(static_cast<float>(random() % 100000), -static_cast<int>(random() % 20));
     double v = static_cast<double>(a) - static_cast<double>(b);
+    ASSERT_EQ(oneDecimal(v), printfOneDecimal(v)) << v;
+  }
+}
+
+TEST(Directives, OneDecimalOfSumsBeyond2To64IsWrittenAsPrintfWritesIt) {
+  // Whole numbers beyond 2^64 are written from 32-bit limbs: each limb
+  // boundary, the largest double, and column sums of four floats from 3e20
+  // up, as the table makes them.
+  const double cases[] = {
+      0x1p64,   0x1p64 + 0x1p12,        0x1.fffffffffffffp64,
+      0x1p84,  // the significand's lowest bit on a limb boundary
+      0x1.8p96, 0x1.0000000000001p116,  3e20,
+      -3e20,    1.7976931348623157e308, 4.0 * std::numeric_limits<float>::max()};
+  for (double v : cases) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(oneDecimal(v), printfOneDecimal(v));
+  }
+  std::mt19937_64 random(2064);
+  for (int i = 0; i < 20000; ++i) {
+    Extended sum = extendedFromInteger(0);
+    for (int k = 0; k < 4; ++k) {
+      float column = std::ldexp(static_cast<float>(0x800000 + random() % 0x800000),
+                                static_cast<int>(46 + random() % 81));  // 5.9e20 to 3.4e38
+      sum = sum + extendedFromFloat(random() % 4 == 0 ? -column : column);
+    }
+    double v = toDouble(sum);
     ASSERT_EQ(oneDecimal(v), printfOneDecimal(v)) << v;
   }
 }

@@ -8,25 +8,22 @@ namespace rating {
 namespace {
 
 struct Fixture {
-  LaterRecord now;
+  // Orion continues: column5 310.5 from 329.5, column6 420 from 380,
+  // weighted 392.625 from 367.375, column7 7 from 8, column sum 7.5 from 6.5.
+  LaterRecord now{3, 2, 1.5f, 1, 310.5f, 420, 7};
+  EarlierRecord before{329.5f, 380, 6.5f, 8};
+  // Rigel departs: column5 420, column6 380, weighted 390, column7 6.
+  EarlierRecord gone{420, 380, 0, 6};
   PlayerComparison line, departed;
   ColumnWidths widths;
   Fixture() {
-    now.column1 = 3, now.column2 = 2, now.column3 = 1.5f, now.column4 = 1;
-    now.column5 = 310.5f, now.column6 = 420, now.column7 = 7;
     line.name = "Orion";
-    line.newWeighted = 392.625f;
     line.newPlace = 3, line.oldPlace = 1;
-    line.newRecord = &now;
-    line.values.column5Change = -19, line.values.column6Change = 40;
-    line.values.weightedChange = 25, line.values.column7Change = -1;
-    line.values.newColumnSum = 7.5f, line.values.oldColumnSum = 6.5f;
-    line.values.absColumnSumChange = 1.0;
+    line.newRecord = &now, line.oldRecord = &before;
     departed.departed = true;
     departed.name = "Rigel";
     departed.newPlace = 4, departed.oldPlace = 2;
-    departed.values.column5Change = -420, departed.values.column6Change = -380;
-    departed.values.weightedChange = -390, departed.values.column7Change = -6;
+    departed.oldRecord = &gone;
     widths.nameWidth = 6;
     widths.column5Width = 4, widths.column5ChangeWidth = 5;
     widths.column6Width = 3, widths.column6ChangeWidth = 4;

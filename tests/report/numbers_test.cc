@@ -74,6 +74,48 @@ TEST(Numbers, RealRule) {
   }
 }
 
+TEST(Numbers, ARealEndsWithItsView) {
+  // The digits go on past the end of each view: a number must be read from
+  // the view alone, in the short form and in the general rule alike.
+  const std::string shortForm = "1234.5678 9";
+  const std::string withExponent = "1234.5678e-3" + std::string(30, '0');
+  struct Case {
+    const std::string& text;
+    std::size_t length;
+    float want;
+    std::size_t used;
+  } cases[] = {
+      {shortForm, 1, 1.0f, 1},
+      {shortForm, 2, 12.0f, 2},
+      {shortForm, 4, 1234.0f, 4},
+      {shortForm, 5, 1234.0f, 5},
+      {shortForm, 6, 1234.5f, 6},
+      {shortForm, 8, 1234.567f, 8},
+      {withExponent, 2, 12.0f, 2},
+      {withExponent, 6, 1234.5f, 6},
+      {withExponent, 9, 1234.5678f, 9},
+      {withExponent, 10, 1234.5678f, 9},  // "e" or "e-" without a digit is not read
+      {withExponent, 11, 1234.5678f, 9},
+      {withExponent, 12, 1.2345678f, 12},
+      {withExponent, 13, 1234.5678e-30f, 13},
+      {withExponent, 42, 0.0f, 42},
+  };
+  for (const Case& c : cases) {
+    std::string_view view(c.text.data(), c.length);
+    SCOPED_TRACE(view);
+    std::size_t used = 0;
+    EXPECT_EQ(readReal(view, &used), c.want);
+    EXPECT_EQ(used, c.used);
+  }
+  // More than 19 digits: the general rule, cut by the view inside its digits.
+  const std::string digits = "12345678901234567890123456789";
+  for (std::size_t length : {18u, 19u, 20u, 21u, 25u}) {
+    std::string_view view(digits.data(), length);
+    SCOPED_TRACE(view);
+    EXPECT_EQ(readReal(view), std::strtof(std::string(view).c_str(), nullptr));
+  }
+}
+
 TEST(Numbers, RealRuleRoundsTwiceThroughExtendedPrecision) {
   // Just above the midpoint between 1 and the next float, by less than half
   // a long double step: the long double is the midpoint itself, which then
@@ -105,43 +147,7 @@ TEST(Numbers, ShortAndLongDecimalsRoundAsTheCLibrary) {
   }
 }
 
-// An extended value from decimal text: a sign, digits, a full stop, digits.
-ExtendedReal decimal(std::string_view text) {
-  DecimalText number;
-  if (text.front() == '-') {
-    number.negative = true;
-    text.remove_prefix(1);
-  }
-  std::size_t point = text.find('.');
-  number.integerDigits = text.substr(0, point);
-  if (point != std::string_view::npos) number.fractionDigits = text.substr(point + 1);
-  return extendedFromDecimal(number);
-}
-
-TEST(Numbers, TruncationSaturatesAndMapsNaNToZero) {
-  const ExtendedReal infinity = extendedFromFloat(std::numeric_limits<float>::infinity());
-  struct Case {
-    ExtendedReal value;
-    std::int32_t want;
-  } cases[] = {
-      {decimal("-40.725"), -40},
-      {decimal("-50.3"), -50},
-      {decimal("0.999"), 0},
-      {decimal("-0.999"), 0},
-      {decimal("2147483646.9"), kMax - 1},
-      {decimal("2147483647.9"), kMax},
-      {decimal("1000000000000000000000000000000"), kMax},
-      {decimal("-2147483647.99"), kMin + 1},
-      {decimal("-2147483648.5"), kMin},
-      {decimal("-1000000000000000000000000000000"), kMin},
-      {infinity, kMax},
-      {negate(infinity), kMin},
-      {infinity - infinity, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(toDouble(c.value));
-    EXPECT_EQ(truncateToInt32(c.value), c.want);
-  }
+TEST(Numbers, DifferenceSaturates) {
   EXPECT_EQ(saturatingDifference(0, kMin), kMax);
   EXPECT_EQ(saturatingDifference(kMin, 1), kMin);
   EXPECT_EQ(saturatingDifference(9, 10), -1);

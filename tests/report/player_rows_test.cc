@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "io/line_reader.h"
 
 namespace rating {
 namespace {
@@ -53,6 +56,35 @@ TEST(PlayerRows, ScansNameAndSevenValues) {
     SCOPED_TRACE(c.row);
     PlayerRecord r = parsePlayerRow(c.row);
     EXPECT_EQ(r.name, c.name);
+    const float got[6] = {r.column1, r.column2, r.column3, r.column4, r.column5, r.column6};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.columns[i]) << "column" << i + 1;
+    EXPECT_EQ(r.column7, c.column7);
+  }
+}
+
+TEST(PlayerRows, ARowLongerThanALineIsScannedWhole) {
+  // Rows are scanned in a padded copy, which for a row of more than 255
+  // bytes is not the one on the stack: its name, blanks and values beyond
+  // byte 255 are all read.
+  const std::string longName(300, 'N');
+  const std::string blanks(300, ' ');
+  struct Case {
+    std::string row;
+    std::string name;
+    float columns[6];
+    std::int32_t column7;
+  } cases[] = {
+      {longName + "  1  2  3  4  5  6  7", longName, {1, 2, 3, 4, 5, 6}, 7},
+      {"Ko" + blanks + "1.5" + blanks + "2  3  4  5  6  -7", "Ko", {1.5f, 2, 3, 4, 5, 6}, -7},
+      {"Ko  1  2  3" + blanks, "Ko", {1, 2, 3, 0, 0, 0}, 0},
+      {"Ko  1  2  3  4  5  6  " + std::string(280, '9'), "Ko", {1, 2, 3, 4, 5, 6}, 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.size());
+    ASSERT_GT(c.row.size(), kMaxLineLength);
+    PlayerRecord r = parsePlayerRow(c.row);
+    EXPECT_EQ(r.name, c.name);
+    EXPECT_EQ(r.name.data(), c.row.data());  // the name is a view of the row
     const float got[6] = {r.column1, r.column2, r.column3, r.column4, r.column5, r.column6};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.columns[i]) << "column" << i + 1;
     EXPECT_EQ(r.column7, c.column7);

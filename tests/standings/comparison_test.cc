@@ -57,15 +57,17 @@ TEST(Comparison, WorkedExampleLineForLine) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i].name);
-    EXPECT_EQ(lines[i].values.column6Change, want[i].column6);
-    EXPECT_EQ(lines[i].values.column5Change, want[i].column5);
-    EXPECT_EQ(lines[i].values.weightedChange, want[i].weighted);
-    EXPECT_EQ(lines[i].values.column7Change, want[i].column7);
-    EXPECT_EQ(lines[i].values.newColumnSum, want[i].newSum);
-    EXPECT_EQ(lines[i].values.oldColumnSum, want[i].oldSum);
+    EXPECT_EQ(column6Change(lines[i]), want[i].column6);
+    EXPECT_EQ(column5Change(lines[i]), want[i].column5);
+    EXPECT_EQ(weightedChange(lines[i]), want[i].weighted);
+    EXPECT_EQ(column7Change(lines[i]), want[i].column7);
+    if (lines[i].departed) continue;
+    EXPECT_EQ(newColumnSum(lines[i]), want[i].newSum);
+    EXPECT_EQ(lines[i].oldRecord->columnSum, want[i].oldSum);
   }
-  EXPECT_NEAR(lines[1].values.absColumnSumChange, 0.9000001, 1e-7);
-  EXPECT_EQ(lines[2].values.absColumnSumChange, 0.0);
+  EXPECT_EQ(newWeighted(lines[0]), 1487.5f);  // 1450 * 0.75 + 1600 * 0.25
+  EXPECT_NEAR(absColumnSumChange(lines[1]), 0.9000001, 1e-7);
+  EXPECT_EQ(absColumnSumChange(lines[2]), 0.0);
   EXPECT_EQ(lines[3].newRecord, nullptr);
 }
 
@@ -100,13 +102,13 @@ TEST(Comparison, ChangesTruncateTheStoredFloats) {
   TurnReport now = later({"A  1  1  1  1  7.7  3.3  5"});
   TurnReport before = earlier({"A  1  1  1  1  0.7  0.3  2147483647"});
   PlayerComparison c = allLines(now, before).at(0);
-  EXPECT_EQ(c.values.column6Change, 2);  // 3.3f - 0.3f is just below 3
-  EXPECT_EQ(c.values.column5Change, 6);  // 7.7f - 0.7f is just below 7
-  EXPECT_EQ(c.values.column7Change, 5 - 2147483647);
+  EXPECT_EQ(column6Change(c), 2);  // 3.3f - 0.3f is just below 3
+  EXPECT_EQ(column5Change(c), 6);  // 7.7f - 0.7f is just below 7
+  EXPECT_EQ(column7Change(c), 5 - 2147483647);
 
   TurnReport gone = earlier({"B  1  1  1  1  1  1  -2147483648"});
   PlayerComparison d = allLines(later({}), gone).at(0);
-  EXPECT_EQ(d.values.column7Change, 2147483647);  // saturated, not wrapped
+  EXPECT_EQ(column7Change(d), 2147483647);  // saturated, not wrapped
 }
 
 TEST(Comparison, TheTableIsThatOfItsDefinitionOverTheRankedLists) {
@@ -159,7 +161,7 @@ TEST(Comparison, TheTableIsThatOfItsDefinitionOverTheRankedLists) {
     std::vector<PlayerComparison> got = test::allLines(table);
     ASSERT_EQ(summary(got), want);
     for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].values.column5Change, wantColumn5Change[i]);
+      EXPECT_EQ(column5Change(got[i]), wantColumn5Change[i]);
     }
     // The namesakes in row order, which the column7 change width takes.
     for (std::size_t r = 0; r < newRows.size(); ++r) {

@@ -1,13 +1,13 @@
 // Test helper: splits decimal text into the parts the extended arithmetic's
 // decimal input takes.
-#ifndef RATING_TESTS_REPORT_DECIMAL_TEXT_HELPERS_H_
-#define RATING_TESTS_REPORT_DECIMAL_TEXT_HELPERS_H_
+#ifndef RATING_TESTS_EXTENDED_DECIMAL_TEXT_HELPERS_H_
+#define RATING_TESTS_EXTENDED_DECIMAL_TEXT_HELPERS_H_
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "report/extended.h"
+#include "extended/extended.h"
 
 namespace rating::test {
 
@@ -35,4 +35,4 @@ inline DecimalText splitDecimal(const std::string& text) {
 
 }  // namespace rating::test
 
-#endif  // RATING_TESTS_REPORT_DECIMAL_TEXT_HELPERS_H_
+#endif  // RATING_TESTS_EXTENDED_DECIMAL_TEXT_HELPERS_H_

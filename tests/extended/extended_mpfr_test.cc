@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "report/decimal_text_helpers.h"
-#include "report/extended.h"
+#include "extended/decimal_text_helpers.h"
+#include "extended/extended.h"
 #include "report/numbers.h"
 
 namespace rating {

@@ -1,7 +1,7 @@
 // The program's own extended arithmetic against the x87 unit, operation by
 // operation, where long double is the x87 format; and the behaviour every
 // build must show.
-#include "report/extended.h"
+#include "extended/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report/decimal_text_helpers.h"
+#include "extended/decimal_text_helpers.h"
 #include "report/numbers.h"
 
 namespace rating {
