@@ -166,6 +166,10 @@ bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view need
       restOfLongLine = stop == end;
     }
     // The library's search for the needle runs over the whole buffer at once.
+    // Against reading line by line and searching each line, `make bench`'s
+    // typical run takes 318,160 instructions instead of 990,982, and
+    // reports-200mb 0.59 of the processor time (0.070 s against 0.117 s),
+    // short-lines-200mb 0.60 (medians of 9 alternate runs).
     std::string_view text(start, static_cast<std::size_t>(end - start));
     for (std::size_t at = text.find(needle); at != std::string_view::npos;
          at = text.find(needle, at + 1)) {

@@ -74,7 +74,7 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // one whose sign bit is set (-0.0 included) with its magnitude. So they too
 // only move two bounds, and only infinities and NaNs, whose texts are words,
 // are written out as they come. Writing out every real as well took
-// PENDING_REAL_BOUNDS.
+// 5,562,174 instructions at players-1k against 5,434,039 (2.4% more).
 struct Extent {
   const Directive* directive;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();

@@ -48,10 +48,8 @@ char* wholeNumberText(std::uint64_t significand, int exponent, char* p, char* la
   }
   p = std::to_chars(p, last, chunks[--count]).ptr;
   while (count > 0) {
-    char digits[9];
     std::uint32_t chunk = chunks[--count];
-    for (int i = 8; i >= 0; --i, chunk /= 10) digits[i] = static_cast<char>('0' + chunk % 10);
-    std::memcpy(p, digits, 9);
+    for (int i = 8; i >= 0; --i, chunk /= 10) p[i] = static_cast<char>('0' + chunk % 10);
     p += 9;
   }
   return p;

@@ -111,7 +111,8 @@ struct DirectiveValue {
 DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line);
 
 // A number's text in a ValueTextBuffer is always followed by at least this
-// many bytes of the buffer, so that it may be copied in blocks of this size.
+// many bytes of the buffer, so that it may be copied in blocks of this size
+// (template_expansion.cc says what those block copies save).
 inline constexpr std::size_t kValueTextSlack = 16;
 
 // Room for the text of any number a directive prints, and the slack after

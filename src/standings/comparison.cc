@@ -119,11 +119,14 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // row order all over memory. What the line kAhead places on reads is asked
 // for now: first the index entries that lead to its records and name, and
 // half-way there the records and the name themselves, whose places those
-// entries give. The requests stand in the loops of nextComparison itself:
-// GCC takes a function that only asks for memory to have no effect, and
-// drops the call.
-// A table of fewer lines than kPrefetchFrom lies in the cache after its
-// first walk, and is walked without asking.
+// entries give. On players-1m the run takes 1.31 s of processor time with
+// these requests against 2.00 s without (ratio 0.67, median of 5 alternate
+// runs); both walks of the table, the widths' and the output's, go through
+// here. The requests stand in the loops of nextComparison itself: GCC takes
+// a function that only asks for memory to have no effect, and drops the
+// call. A table of fewer lines than kPrefetchFrom lies in the cache after
+// its first walk and is walked without asking: asking anyway took
+// players-1k 5,579,583 instructions against 5,434,039 (2.7% more).
 constexpr std::size_t kAhead = 16;
 constexpr std::size_t kPrefetchFrom = 32768;
 

@@ -1,6 +1,5 @@
 #include "standings/ranking.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -29,8 +28,12 @@ std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings) {
   // The keys are sorted by a stable radix sort, a byte at a time from the
   // lowest byte of the rating's order number, in linear time. They start
   // with the highest index and the order number inverted, so ascending keys
-  // are descending ratings, and ties keep the highest index first. A byte
-  // that is the same in every key is passed over.
+  // are descending ratings, and ties keep the highest index first. Against
+  // std::sort of the same keys, players-4m takes 5.63 s of processor time
+  // instead of 6.15 s (ratio 0.90, median of 3 alternate runs), players-1m
+  // 0.96 of it (within noise), while players-1k takes 11,312 instructions
+  // more (0.2%). Passing over a byte that is the same in every key saved
+  // nothing measurable and cost 5,660 instructions at players-1k; it went.
   std::size_t n = ratings.size();
   std::vector<std::uint64_t> keys(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -41,7 +44,6 @@ std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings) {
   for (int shift = 32; shift < 64; shift += 8) {
     std::size_t start[257] = {};
     for (std::uint64_t key : keys) ++start[((key >> shift) & 0xFF) + 1];
-    if (std::find(start + 1, start + 257, n) != start + 257) continue;  // one value: nothing moves
     for (int b = 1; b < 257; ++b) start[b] += start[b - 1];
     for (std::uint64_t key : keys) sorted[start[(key >> shift) & 0xFF]++] = key;
     keys.swap(sorted);
