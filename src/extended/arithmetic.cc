@@ -103,7 +103,8 @@ Extended multiply(Extended a, Extended b) {
 
 // A speed trick, for every player's weighted value: on `make bench`'s
 // players-1k run of a RATING_PORTABLE_EXTENDED build, a full multiplication
-// here took 11,609,435 instructions against 11,202,553 (3.6% more).
+// here took 9,937,267 instructions against 9,887,243 (0.5% more; players-100k
+// 997,955,672 against 992,947,672).
 Extended timesThreeQuarters(Extended a) {
   unsigned biased = biasedExponent(a);
   if (biased == 0 || biased == kSpecial)
@@ -122,7 +123,7 @@ Extended timesThreeQuarters(Extended a) {
 }
 
 // A speed trick as timesThreeQuarters: a full multiplication here took
-// 11,888,553 instructions on the same run against 11,202,553 (6.1% more).
+// 10,149,829 instructions on the same run against 9,887,243 (2.7% more).
 Extended timesQuarter(Extended a) {
   unsigned biased = biasedExponent(a);
   if (biased > 2 && biased != kSpecial) {  // exact: the exponent drops by two

@@ -16,8 +16,8 @@ Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits, b
   assert(fractionDigits >= 0 && fractionDigits <= kShortDigits);
   // The digits through the general decimal input. (A multiplication by a
   // table of reciprocals of 10^k took no fewer instructions on `make bench`'s
-  // players-1k run of a RATING_PORTABLE_EXTENDED build, 11,202,553 against
-  // 11,106,061 this way: floatFromShortDecimal below rarely comes here.)
+  // players-1k run of a RATING_PORTABLE_EXTENDED build, 9,961,609 against
+  // 9,887,243 this way: floatFromShortDecimal below rarely comes here.)
   char digits[20];
   char* last = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
   DecimalText number;
@@ -36,7 +36,8 @@ float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool ne
   // x rounded to 64 bits. Unless y is within two double steps of a float
   // midpoint, all three round to the same float. On `make bench`'s
   // players-1k run of a RATING_PORTABLE_EXTENDED build, the run takes
-  // 11,202,553 instructions with this path and 12,365,091 without it.
+  // 9,887,243 instructions with this path and 68,040,288 without it, where
+  // every value takes the general decimal input.
   static_assert(std::numeric_limits<double>::is_iec559);
   constexpr auto kPowers = [] {
     std::array<double, 23> p{};

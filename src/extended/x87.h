@@ -3,9 +3,9 @@
 // operations are those of the program's own code (rating::portable), done by
 // the x87 unit, with the same results to the bit; only the decimal input
 // goes through the program's own code, whose result is copied in. On `make
-// bench` this takes the players-1k run from 11,202,553 instructions (with
-// RATING_PORTABLE_EXTENDED) to 5,836,256, and players-100k from
-// 1,106,871,501 to 570,319,607.
+// bench` this takes the players-1k run from 9,887,243 instructions (with
+// RATING_PORTABLE_EXTENDED) to 5,428,393, and players-100k from 992,947,672
+// to 547,263,302.
 #ifndef RATING_EXTENDED_X87_H_
 #define RATING_EXTENDED_X87_H_
 

@@ -37,9 +37,9 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // per step with SSE2 where the processor has it: the lines of a report are
 // short, and one pass for both bytes costs less than a library search for
 // each. Against two memchr calls (LF, then CR before it) `make bench`'s
-// reports-200mb run takes 878,335,378 instructions instead of 1,008,656,427
-// (13% fewer) and typical 993,370 instead of 1,099,225; its processor time
-// is the same within noise (ratio 1.00, median of 15 alternate runs). Elsewhere eight bytes are
+// players-1k run takes 5,428,393 instructions instead of 5,497,896 and
+// players-100k 547,263,302 instead of 554,138,368 (1.3% fewer); the 200 MB
+// reports' filler, which the heading search passes over, is not affected. Elsewhere eight bytes are
 // looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;

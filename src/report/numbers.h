@@ -1,4 +1,6 @@
-// How numbers are read from report text, and how reals become integers.
+// How numbers are read from report text, and the difference of two integers
+// as the table shows it. (Reals become integers by truncateToInt32, in
+// extended/conversions.h.)
 //
 // Reals are held as 32-bit floats; arithmetic on them is done in Extended,
 // the format with a 64-bit significand (extended/extended.h), so every build
