@@ -43,6 +43,12 @@ WORKLOADS = [
     ("players-4m", ["--players", "4000000", "--shared", "0.8", "--tied", "0.05"], 5, "same-curve", 1.3),
     ("names-200k", ["--players", "200000"], 5, "cat-ratio", 100),
     ("colliding-200k", ["--players", "200000", "--colliding"], 5, "time-vs-previous", 3),
+    # Names chosen against the hash the program used before its hash was
+    # keyed, beside ordinary names of the same count, length and start.
+    ("long-200k", ["--players", "200000", "--long"], 5, "cat-ratio", 100),
+    ("flood-200k", ["--players", "200000", "--flood"], 5, "time-vs-previous", 2),
+    ("long-1m", ["--players", "1000000", "--long"], 3, "cat-ratio", 100),
+    ("flood-1m", ["--players", "1000000", "--flood"], 3, "time-vs-previous", 2),
     ("reports-200mb", ["--players", "12", "--filler", "2500000"], 9, "cat-ratio", 2.5),
     ("short-lines-200mb", ["--players", "12", "--filler", "1250000", "--filler-width", "80"], 9, "cat-ratio", 2.5),
     ("claims-2g", ["--players", "3", "--claim", "2000000000"], 9, "memory", 10),
@@ -99,7 +105,9 @@ def main():
     # program's own extended arithmetic where the x87 unit would be used.
     flags = os.environ.get("BENCH_FLAGS", "").split()
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DRATING_TESTS=OFF",
-                    "-DRATING_PORTABLE_EXTENDED=OFF", "-DRATING_PORTABLE_LINE_SCAN=OFF"] + flags,
+                    "-DRATING_PORTABLE_EXTENDED=OFF", "-DRATING_PORTABLE_LINE_SCAN=OFF",
+                    # One hash key in every run, so that instruction counts repeat.
+                    "-DRATING_PIN_KEY=ON"] + flags,
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
                    stdout=subprocess.DEVNULL)

@@ -10,6 +10,9 @@
 
 namespace {
 
+// One key for every input, so that a run found by the fuzzer repeats.
+constexpr rating::RandomKey kPinnedKey = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
+
 std::string_view cut(std::string_view& rest) {
   constexpr std::string_view kSeparator = "@@@@\n";
   std::size_t at = rest.find(kSeparator);
@@ -27,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   memory["rating.ini"] = cut(rest);
   memory["new.rep"] = cut(rest);
   memory["old.rep"] = rest;
-  RunOutcome outcome = runRating(FileSystem{&memory}, {"new.rep", "old.rep"});
+  RunOutcome outcome = runRating(FileSystem{&memory, &kPinnedKey}, {"new.rep", "old.rep"});
   auto table = memory.find("rating.txt");
   if (outcome.status == RunStatus::done) {
     // The table always holds at least the header's separator line.

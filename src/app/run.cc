@@ -70,7 +70,7 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   read = readEarlierReport(files, arguments.oldReport, line, newReport, oldReport);
   if (read.status != RunStatus::done) return read;
 
-  StandingsTable table = buildStandings(newReport, oldReport);
+  StandingsTable table = buildStandings(newReport, oldReport, randomKey(files));
   ColumnWidths widths = measureColumns(table, config.lineTemplate);
 
   // The rating file, replaced whole or not at all.

@@ -18,24 +18,30 @@
 // new file is removed and an existing target is left exactly as it was; an
 // OutputFile that goes uncommitted is abandoned the same way, and so is the
 // new file of a run that a signal or a console's Ctrl+C ends. An existing
-// target that may not be written (read-only, a directory) is refused.
+// target that may not be written (read-only, a directory) is refused, and so
+// is one that is not a plain file (a FIFO, a device), without being opened.
 //
 // On POSIX systems the new file gets the mode of the existing target without
 // its set-user-ID and set-group-ID bits, and the target's owner and group as
 // far as the user may set them; with no target, the mode a newly created file
 // would get (0666 less the umask). When the target is a symbolic link, the
-// file it points to is replaced and the link stays. A link in a sticky folder
+// file it points to is replaced and the link stays; a chain of links is
+// followed as far as the system follows one (40 links in Linux) and refused
+// beyond. A link in a sticky folder
 // that others may write to (such as /tmp) is followed only when it belongs to
 // the user or to the folder's owner, as the kernel's protection of such links
 // has it, whether or not that protection is on. Where the system has unnamed
 // files (Linux's O_TMPFILE, with /proc), the new file has no name until it is
-// complete and synced.
+// complete and synced. The new file and the folder are synced with
+// F_FULLFSYNC in macOS, where fsync leaves the data in the drive's cache.
 //
 // In memory, the committed bytes become the target's entry of the map.
 #ifndef RATING_IO_FILE_SYSTEM_H_
 #define RATING_IO_FILE_SYSTEM_H_
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -47,9 +53,25 @@ namespace rating {
 // Files held in memory, by name.
 using MemoryFiles = std::map<std::string, std::string, std::less<>>;
 
+// 128 bits for keying a hash.
+using RandomKey = std::array<std::uint64_t, 2>;
+
+// A plain struct, not an interface with a class for each side: the only
+// other side is memory, which tests and the whole-run fuzz target use, and
+// a pointer to a map says that in one field.
 struct FileSystem {
   MemoryFiles* memory = nullptr;  // null: the platform's files
+  // Null: each run takes a fresh key from the system's random source. Tests
+  // and fuzz targets pin one here, so that their runs repeat exactly.
+  const RandomKey* pinnedKey = nullptr;
 };
+
+// The key for hashing what a run reads: the pinned key, or a fresh one from
+// the system's random source (getrandom or /dev/urandom on POSIX systems,
+// RtlGenRandom on Windows). Should that source fail, a mix of the clocks
+// and of addresses stands in for it. A build with RATING_PIN_KEY defined (the
+// benchmark's) pins one key for every run, so that instruction counts repeat.
+RandomKey randomKey(const FileSystem& files);
 
 // A file open for reading: a platform descriptor, or bytes in memory. It is
 // closed when the object goes, or earlier by closeInputFile.
@@ -123,10 +145,20 @@ void abandonOutputFile(OutputFile& out);
 
 // Readies the standard streams and the process: binary standard output and
 // error, so that every message has the same bytes on every platform, and
-// write failures reported as errors rather than ending the program; and,
+// write failures reported as errors rather than ending the program (a full
+// disk past the file size limit, a closed pipe on standard output); and,
 // where the C library lets it be said, memory the run frees given back to
 // the system at once.
 void preparePlatform();
+
+// For a program that must end at once, with no memory to spare: removes the
+// named new file of an OutputFile still open, as the signal handler does. It
+// allocates nothing and may be called at any time.
+void removeNewFileNow();
+
+// Writes `size` bytes of `text` to standard output past the C library's
+// buffers, allocating nothing. Failures are ignored.
+void writeStandardOutputNow(const char* text, std::size_t size);
 
 // Whether `stream` is a terminal that shows colour escape codes. On Windows
 // a console is switched to understand them first, where it can.
@@ -135,6 +167,7 @@ bool isColourTerminal(std::FILE* stream);
 // The platform's own functions behind the ones above, for files on disk. Only
 // the files of this seam call them.
 namespace platform {
+bool randomKey(RandomKey& key);  // false when the system's source failed
 bool openInputFile(const char* path, InputFile& file);
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 void closeInputFile(InputFile& file);

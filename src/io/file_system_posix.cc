@@ -13,6 +13,7 @@
 #endif
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/param.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,13 @@
 
 #include "io/file_system.h"
 
+#if defined(__linux__) && defined(__has_include)
+#if __has_include(<sys/random.h>)
+#include <sys/random.h>
+#define RATING_HAVE_GETRANDOM 1
+#endif
+#endif
+
 namespace rating {
 namespace {
 
@@ -39,45 +47,96 @@ constexpr char kTempPrefix[] = ".rating.txt.";
 // ---------------------------------------------------------------------------
 // Removing the named new file when a signal ends the program.
 //
-// The handler may only do what is safe in a signal handler: it removes a
-// path written out in advance and raises the signal again with its default
-// action, so that the program ends as the signal would have ended it.
+// Every signal whose default action ends the process (signal(7)'s Term and
+// Core signals, the real-time ones too) gets a handler that removes the
+// named new file first. Two are left out: SIGPIPE, which is ignored so that
+// a closed standard output is a failed write (preparePlatform), and
+// SIGXFSZ, ignored so that a write past the file size limit fails and is
+// reported. The handler may only do what is safe in a signal handler: it
+// removes a path written out in advance and raises the signal again with its
+// default action, so that the program ends as the signal would have ended
+// it.
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that a fault of the program itself raises. They are never held:
+// one raised by a fault while held ends the program without the handler.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
+
+constexpr int kOtherEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#if defined(SIGPOLL) && (!defined(SIGIO) || SIGPOLL != SIGIO)
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#if defined(SIGLOST) && (!defined(SIGPWR) || SIGLOST != SIGPWR)
+    SIGLOST,
+#endif
+};
+
+// All of them, the real-time signals included.
+sigset_t endingSignals(bool withFaults) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kOtherEndingSignals) sigaddset(&set, signal);
+  if (withFaults) {
+    for (int signal : kFaultSignals) sigaddset(&set, signal);
+  }
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+#endif
+  return set;
+}
 
 std::array<char, PATH_MAX> gPendingPath{};
 volatile std::sig_atomic_t gPending = 0;
 
-extern "C" void removePendingFile(int signal) {
+void removePendingNow() {
   if (gPending) ::unlink(gPendingPath.data());
+}
+
+extern "C" void removePendingFile(int signal) {
+  removePendingNow();
   ::signal(signal, SIG_DFL);
   ::raise(signal);  // delivered, with the default action, once this returns
 }
 
-// Installs the handler once, for each signal that is not ignored: a run
-// started with SIGHUP ignored (nohup) must go on ignoring it.
+// Installs the handler once, for each ending signal that has its default
+// action: a run started with SIGHUP ignored (nohup) must go on ignoring it,
+// and a handler that was there first (a sanitizer's, the fuzzer's) stays.
 void installCleanupHandler() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : kCleanupSignals) {
+  sigset_t all = endingSignals(true);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&all, signal) != 1) continue;
     struct sigaction previous;
-    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &previous) != 0) continue;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = removePendingFile;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = all;  // one removal at a time
     ::sigaction(signal, &action, nullptr);
   }
 }
 
-// Blocks the clean-up signals for as long as it lives, so that a file is
-// never created or renamed without the handler knowing of it.
+// Blocks the ending signals, all but the faults, for as long as it lives, so
+// that a file is never created or renamed without the handler knowing of it.
 struct SignalsHeld {
   sigset_t previous;
   SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kCleanupSignals) sigaddset(&set, signal);
+    sigset_t set = endingSignals(false);
     ::sigprocmask(SIG_BLOCK, &set, &previous);
   }
   ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
@@ -119,16 +178,34 @@ bool mayFollow(const std::string& link, const struct stat& st) {
   return !shared || st.st_uid == ::geteuid() || st.st_uid == folder.st_uid;
 }
 
-// Follows symbolic links from `path` to the file that is really replaced. A
-// link that points nowhere yields the path it names, so that the file is
-// created where the link points, as a plain open for writing would. Nothing
-// when a link may not be followed or the links go round in a loop.
+// The most links in a row that the system follows in a path: 40 in Linux
+// (its MAXSYMLINKS, which the C library's header gives as 20), the system's
+// own count elsewhere (32 in macOS).
+int linksFollowed() {
+#if defined(__linux__)
+  return 40;
+#else
+  long limit = ::sysconf(_SC_SYMLOOP_MAX);
+  if (limit > 0) return static_cast<int>(limit);
+#ifdef MAXSYMLINKS
+  return MAXSYMLINKS;
+#else
+  return 32;
+#endif
+#endif
+}
+
+// Follows symbolic links from `path` to the file that is really replaced,
+// as many as the system would follow. A link that points nowhere yields the
+// path it names, so that the file is created where the link points, as a
+// plain open for writing would. Nothing when a link may not be followed or
+// the links are more than the system follows (they may go round in a loop).
 std::optional<std::string> resolveTarget(const std::string& path) {
   std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
+  for (int hops = 0;; ++hops) {
     struct stat st;
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    if (!mayFollow(current, st)) return std::nullopt;
+    if (hops == linksFollowed() || !mayFollow(current, st)) return std::nullopt;
     std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
     ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
@@ -139,7 +216,6 @@ std::optional<std::string> resolveTarget(const std::string& path) {
     }
     current = next;
   }
-  return std::nullopt;
 }
 
 mode_t currentUmask() {
@@ -164,7 +240,11 @@ std::string uniqueSuffix() {
 }
 
 // The unnamed new file, in the folder `directory`, or -1 where the system
-// has none or could not name it later through /proc.
+// has none or could not name it later through /proc. A file without a name
+// goes with the process, however the process ends: a signal handler can
+// remove a named file only for the signals that can be caught, so a kill
+// (SIGKILL, the out-of-memory killer), a crash with a handler of a sanitizer
+// or debugger first, or a power cut would leave a named one behind.
 int openUnnamed(const std::string& directory) {
 #ifdef O_TMPFILE
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
@@ -194,12 +274,23 @@ bool nameUnnamed(int fd, const std::string& directory, std::string& tempPath) {
   return false;
 }
 
+// Puts what was written to `fd` on disk. In macOS fsync only hands the data
+// to the drive, which may hold it in its cache across a power cut;
+// F_FULLFSYNC asks the drive to write it. Some file systems refuse that
+// (network ones, FAT): fsync then does what can be done.
+int syncToDisk(int fd) {
+#if defined(__APPLE__) && defined(F_FULLFSYNC)
+  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
+#endif
+  return ::fsync(fd);
+}
+
 // Syncs the folder so that the rename in it is on disk. Best effort: the
 // rename has happened whatever this says.
 void syncDirectory(const std::string& directory) {
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  syncToDisk(fd);
   ::close(fd);
 }
 
@@ -207,8 +298,10 @@ void syncDirectory(const std::string& directory) {
 
 void preparePlatform() {
   // Past a file size limit a write should fail and be reported, with the new
-  // file removed, rather than end the program on the spot.
+  // file removed, rather than end the program on the spot. Likewise a closed
+  // pipe on standard output: the message is lost, the exit status stays.
   ::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
 #ifdef __GLIBC__
   // glibc serves a block below the size of the largest block freed so far
   // from its heap, where freed memory lingers. The run frees its growing
@@ -221,9 +314,43 @@ void preparePlatform() {
 #endif
 }
 
+void removeNewFileNow() { removePendingNow(); }
+
+void writeStandardOutputNow(const char* text, std::size_t size) {
+  platform::writeBytes(STDOUT_FILENO, text, size);
+}
+
 bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 namespace platform {
+
+bool randomKey(RandomKey& key) {
+  unsigned char bytes[sizeof key];
+#ifdef RATING_HAVE_GETRANDOM
+  // Needs no file: it works in a chroot without /dev, and with no
+  // descriptors left.
+  if (::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+    std::memcpy(key.data(), bytes, sizeof bytes);
+    return true;
+  }
+#endif
+  int fd;
+  do {
+    fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got < sizeof bytes) return false;
+  std::memcpy(key.data(), bytes, sizeof bytes);
+  return true;
+}
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -270,10 +397,17 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind)
   mode_t mode = 0666 & ~currentUmask();
   bool existing = false;
   struct stat st;
+  // Only a plain file is replaced, and anything else is refused unopened: a
+  // reader waiting on a FIFO would take an open and close for the end of
+  // the data, and opening a device may do something of its own.
+  if (::stat(out.targetPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return OutputStatus::cannotOpen;
+  }
   // An existing target must be writable, as an overwrite in place would need.
-  // O_NONBLOCK keeps a FIFO in the way from stalling the run. The path is
-  // opened as given, and what was opened must be the target the links were
-  // followed to: a link swapped in since then is not followed either.
+  // O_NONBLOCK keeps a FIFO put in its place since from stalling the run.
+  // The path is opened as given, and what was opened must be the target the
+  // links were followed to: a link swapped in since then is not followed
+  // either.
   int probe = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (probe >= 0) {
     struct stat resolved;
@@ -324,7 +458,7 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind)
 }
 
 OutputStatus commitOutputFile(OutputFile& out) {
-  bool ok = !out.failed && ::fsync(out.fd) == 0;
+  bool ok = !out.failed && syncToDisk(out.fd) == 0;
   std::string directory = directoryOf(out.targetPath);
   // From naming the file to renaming it the clean-up signals wait, so that
   // neither name is left behind by them.

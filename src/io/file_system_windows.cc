@@ -13,6 +13,7 @@
 // After windows.h:
 #include <fcntl.h>
 #include <io.h>
+#include <ntsecapi.h>  // RtlGenRandom, in advapi32, which every program loads
 #include <share.h>
 #include <sys/stat.h>
 
@@ -38,29 +39,52 @@ std::wstring widen(const std::string& name) {
 }
 
 // The new file while it is written, for the console control handler. The
-// handler runs on a thread of its own when the run is interrupted; it only
-// reads this name, which the run sets before the handler can need it.
+// handler runs on a thread of its own when the run is interrupted. Creating
+// the file and recording its name is one step under `pendingLock`, and so is
+// moving it in place and forgetting the name; the handler takes the lock
+// too, so it sees either no file or a recorded one, never a file it does not
+// know of. This is what blocking the signals does on POSIX systems.
 wchar_t pendingFile[32768];
 std::atomic<bool> havePendingFile{false};
+SRWLOCK pendingLock = SRWLOCK_INIT;
 
-BOOL WINAPI removePendingFile(DWORD) {
+void removePendingNow() {
   // The file was opened with FILE_SHARE_DELETE: it goes when the process
   // ends and closes it.
   if (havePendingFile.load()) ::DeleteFileW(pendingFile);
+}
+
+BOOL WINAPI removePendingFile(DWORD) {
+  ::AcquireSRWLockExclusive(&pendingLock);
+  removePendingNow();
+  // Held on purpose: the process is ending, and no new file may start now.
   return FALSE;  // the default handler then ends the process
 }
 
-void setPendingFile(const std::wstring& path) {
-  static bool handlerInstalled = false;
-  if (path.size() >= sizeof pendingFile / sizeof pendingFile[0]) return;
+void installHandler() {
+  static bool installed = false;
+  if (!installed) installed = ::SetConsoleCtrlHandler(removePendingFile, TRUE) != 0;
+}
+
+// Called under pendingLock.
+bool setPendingFile(const std::wstring& path) {
+  if (path.size() >= sizeof pendingFile / sizeof pendingFile[0]) return false;
   havePendingFile.store(false);
   path.copy(pendingFile, path.size());
   pendingFile[path.size()] = L'\0';
   havePendingFile.store(true);
-  if (!handlerInstalled) handlerInstalled = ::SetConsoleCtrlHandler(removePendingFile, TRUE) != 0;
+  return true;
 }
 
 void clearPendingFile() { havePendingFile.store(false); }
+
+// Holds pendingLock for as long as it lives.
+struct PendingHeld {
+  PendingHeld() { ::AcquireSRWLockExclusive(&pendingLock); }
+  ~PendingHeld() { ::ReleaseSRWLockExclusive(&pendingLock); }
+  PendingHeld(const PendingHeld&) = delete;
+  PendingHeld& operator=(const PendingHeld&) = delete;
+};
 
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
@@ -80,6 +104,13 @@ void preparePlatform() {
   }
 }
 
+void removeNewFileNow() { removePendingNow(); }
+
+void writeStandardOutputNow(const char* text, std::size_t size) {
+  int fd = ::_fileno(stdout);
+  if (fd >= 0) platform::writeBytes(fd, text, size);
+}
+
 bool isColourTerminal(std::FILE* stream) {
   int fd = ::_fileno(stream);
   if (fd < 0) return false;
@@ -92,6 +123,10 @@ bool isColourTerminal(std::FILE* stream) {
 }
 
 namespace platform {
+
+bool randomKey(RandomKey& key) {
+  return ::RtlGenRandom(key.data(), static_cast<ULONG>(sizeof key)) != FALSE;
+}
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -153,20 +188,26 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
   std::string name = out.targetPath.substr(directoryOf(out.targetPath).size());
   std::string prefix = directoryOf(out.targetPath) + "." + name + "." +
                        std::to_string(::GetCurrentProcessId()) + ".";
+  installHandler();
   HANDLE handle = INVALID_HANDLE_VALUE;
-  std::wstring temp;
-  for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-    out.tempPath = prefix + std::to_string(::GetTickCount() + attempt);
-    temp = widen(out.tempPath);
-    handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+  {
+    PendingHeld held;
+    for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+      out.tempPath = prefix + std::to_string(::GetTickCount() + attempt);
+      std::wstring temp = widen(out.tempPath);
+      if (temp.empty() || !setPendingFile(temp)) break;
+      handle = ::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) {
+        clearPendingFile();  // never someone else's file
+        if (::GetLastError() != ERROR_FILE_EXISTS) break;
+      }
+    }
   }
   if (handle == INVALID_HANDLE_VALUE) {
     out.tempPath.clear();
     return OutputStatus::cannotOpen;
   }
-  setPendingFile(temp);
   int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   if (fd < 0) {
     ::CloseHandle(handle);
@@ -182,11 +223,16 @@ OutputStatus commitOutputFile(OutputFile& out) {
   bool ok = !out.failed && ::FlushFileBuffers(handle) != 0;
   ok = (::_close(out.fd) == 0) && ok;
   out.fd = -1;
-  if (ok && ::MoveFileExW(widen(out.tempPath).c_str(), widen(out.targetPath).c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    clearPendingFile();
-    out.tempPath.clear();
-    return OutputStatus::ok;
+  if (ok) {
+    // Moved and forgotten in one step: Ctrl+C meanwhile waits, and then
+    // finds the new table in place and nothing to remove.
+    PendingHeld held;
+    if (::MoveFileExW(widen(out.tempPath).c_str(), widen(out.targetPath).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      clearPendingFile();
+      out.tempPath.clear();
+      return OutputStatus::ok;
+    }
   }
   platform::abandonOutputFile(out);
   return OutputStatus::cannotWrite;
@@ -195,6 +241,7 @@ OutputStatus commitOutputFile(OutputFile& out) {
 void abandonOutputFile(OutputFile& out) {
   if (out.fd >= 0) ::_close(out.fd);
   out.fd = -1;
+  PendingHeld held;
   if (!out.tempPath.empty()) ::DeleteFileW(widen(out.tempPath).c_str());
   clearPendingFile();
   out.tempPath.clear();

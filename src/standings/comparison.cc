@@ -35,10 +35,10 @@ struct NamePairing {
   std::vector<std::int32_t> firstRowOfName;
 };
 
-NamePairing pairByName(const NameList& newNames, const NameList& oldNames) {
+NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const NameKey& key) {
   NamePairing pairing;
-  pairing.namesakeRow =
-      findAllFirstNamed(buildNameIndex(oldNames, &pairing.firstRowOfName), newNames);
+  NameIndex index = buildNameIndex(oldNames, key, &pairing.firstRowOfName);
+  pairing.namesakeRow = findAllFirstNamed(index, newNames);
   return pairing;
 }
 
@@ -170,11 +170,12 @@ double absColumnSumChange(const PlayerComparison& line) {
   return toDouble(absolute(now - extendedFromFloat(line.oldRecord->columnSum)));
 }
 
-StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport) {
+StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                              const NameKey& key) {
   StandingsTable table;
   table.newReport = &newReport;
   table.oldReport = &oldReport;
-  NamePairing pairing = pairByName(newReport.names, oldReport.names);
+  NamePairing pairing = pairByName(newReport.names, oldReport.names, key);
   table.newRowAtRank = rankPlayers(newReport.ratings);
   table.oldRowAtRank = rankPlayers(oldReport.ratings);
   findPartners(table, pairing, bestOfEachName(pairing, table.oldRowAtRank));

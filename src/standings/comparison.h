@@ -29,6 +29,7 @@
 
 #include "report/player_rows.h"
 #include "report/report_reader.h"
+#include "standings/name_index.h"
 
 namespace rating {
 
@@ -82,8 +83,10 @@ struct StandingsTable {
 
 // The table of `newReport` and `oldReport`: their players paired by name,
 // both reports ranked, and each later rank given its partner. Runs in about
-// linear time.
-StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport);
+// linear time. Names are hashed under `key` (see name_index.h); the table is
+// the same whatever the key.
+StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
+                              const NameKey& key);
 
 // A walk over the lines of a table: where it stands, and nothing more. The
 // table must outlive it; a copy walks on independently.

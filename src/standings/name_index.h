@@ -2,13 +2,22 @@
 // name. Names are equal only when equal byte for byte.
 //
 // The index is a hash table, answering in about constant time per name. Its
-// hash is fixed, so runs are repeatable, and so names can be chosen that all
-// fall on the same slots. Whenever a name needs more than kMaxProbes steps,
-// the index turns into a list of the records ordered by name, searched by
-// bisection: no choice of names costs more than O(n log n) in all.
+// hash is keyed: the run takes a fresh key from the system's random source
+// (through the file system seam), so that no report can be written whose
+// names all fall on the same slots, and what the index answers is the same
+// whatever the key. Tests and the fuzz targets pin the key, so that their
+// runs repeat exactly.
+//
+// Should the walks through the table still grow long, whether one walk takes
+// more than kMaxProbes steps or all walks together more than
+// kProbesPerName steps a name on average, the index turns into a list of the
+// records ordered by name, searched by bisection: no choice of names costs
+// more than O(n log n) in all.
 #ifndef RATING_STANDINGS_NAME_INDEX_H_
 #define RATING_STANDINGS_NAME_INDEX_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,34 +26,53 @@
 
 namespace rating {
 
+// The key of the name hash: 128 bits.
+using NameKey = std::array<std::uint64_t, 2>;
+
 // The longest walk through the hash table before the index is ordered
 // instead. Names of real reports need a handful of steps at most.
 inline constexpr std::size_t kMaxProbes = 64;
 
+// The steps that all walks of a build, or of a batch of lookups, may take
+// together: this many a name, and kProbeSlack more. With the table at most
+// half full and a hash that no one can aim, a walk takes 1.5 steps on
+// average for a name that is there and 2.5 for one that is not.
+inline constexpr std::size_t kProbesPerName = 4;
+inline constexpr std::size_t kProbeSlack = 64;
+
 struct NameIndex {
   const NameList* names = nullptr;
+  NameKey key{};
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
-  // visit to a record that has another name.
+  // visit to a record that has another name: against slots of the index
+  // alone, the process takes 3% less CPU time on players-1m of `make bench`
+  // and 5% less on long-200k (medians of paired runs; single pairs ranged
+  // from 12% less to 1% more), the same on names-200k.
   std::vector<std::uint64_t> slots;
   // Once ordered: the records' indices by name, and by index among equal
   // names; `slots` is then unused.
   bool isOrdered = false;
   std::vector<std::uint32_t> ordered;
+  // The work done so far, over the build and every lookup: the longest walk
+  // and the sum of all walks, in slots visited.
+  std::size_t longestWalk = 0;
+  std::size_t totalWalk = 0;
 };
 
 // Indexes the rows of `names` as they stand now; the list must not change
 // while the index is used. When `firstOfName` is given, it receives for each
 // row the index of the first row that bears its name (its own for the first).
-NameIndex buildNameIndex(const NameList& names, std::vector<std::int32_t>* firstOfName = nullptr);
+NameIndex buildNameIndex(const NameList& names, const NameKey& key,
+                         std::vector<std::int32_t>* firstOfName = nullptr);
 
 // For each row of `queries`, in order, the index of the first indexed row of
-// that name, or -1 when there is none. Over a large list the memory of later
-// lookups is fetched while earlier ones are answered.
-std::vector<std::int32_t> findAllFirstNamed(const NameIndex& index, const NameList& queries);
+// that name, or -1 when there is none. Lookups whose walks grow too long
+// order the index and are answered from the ordered list.
+std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries);
 
-// The hash by which the table files a name.
-std::uint64_t hashName(std::string_view name);
+// The hash by which the table files a name under `key` (SipHash-1-3).
+std::uint64_t hashName(const NameKey& key, std::string_view name);
 
 }  // namespace rating
 

@@ -41,14 +41,15 @@ TEST(Run, InMemoryRunGivesTheBytesOfTheFileRun) {
     memory[name] = test::readFile(dir + name);
   }
   const MemoryFiles inputs = memory;
-  RunOutcome outcome = runRating(FileSystem{&memory}, {"turn8.rep", "turn7.rep"});
+  RunOutcome outcome =
+      runRating(FileSystem{&memory, &test::kPinnedKey}, {"turn8.rep", "turn7.rep"});
   EXPECT_EQ(outcome.status, RunStatus::done);
   EXPECT_EQ(memory["rating.txt"], test::readFile(dir + "expected-rating.txt"));
   EXPECT_EQ(memory.size(), 4u);
 
   // A stop adds nothing and leaves an earlier table as it was.
   memory["rating.txt"] = "earlier table";
-  outcome = runRating(FileSystem{&memory}, {"turn7.rep", "turn8.rep"});
+  outcome = runRating(FileSystem{&memory, &test::kPinnedKey}, {"turn7.rep", "turn8.rep"});
   EXPECT_EQ(outcome.status, RunStatus::switchArguments);
   EXPECT_EQ(outcome.fileName, "turn8.rep");
   EXPECT_EQ(memory["rating.txt"], "earlier table");
@@ -69,7 +70,7 @@ TEST(Run, InMemoryRunGivesTheBytesOfTheFileRun) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryFiles before = c.files;
-    EXPECT_EQ(runRating(FileSystem{&c.files}, c.arguments).status, c.want);
+    EXPECT_EQ(runRating(FileSystem{&c.files, &test::kPinnedKey}, c.arguments).status, c.want);
     EXPECT_EQ(c.files, before);
   }
 }

@@ -3,12 +3,14 @@
 // everything else holds on Windows too.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -425,6 +427,166 @@ TEST_F(EndToEndOneGame, ReportsMayComeFromPipes) {
   ::waitpid(feeder, nullptr, 0);
   EXPECT_EQ(fromPipe.exitStatus, 0);
   EXPECT_EQ(test::readFile(dir.file("rating.txt")), expected);
+}
+
+TEST(EndToEnd, EveryAddressSpaceLimitGivesTheMessageOrTheTable) {
+  // Between the least memory the program starts with and the least that a
+  // run needs, every limit, a few KiB apart, must end in "Not enough
+  // memory.", even where too little is left to throw an exception.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+#ifdef RATING_EMULATOR
+  GTEST_SKIP() << "the limit would hold the emulator, not the program";
+#endif
+  struct Case {
+    std::string what;
+    std::string ini, later, earlier;
+    long stepKiB;
+  };
+  std::vector<std::string> later, earlier;
+  for (int i = 0; i < 10000; ++i) {
+    std::string values =
+        "  " + std::to_string(i % 97) + "  2  3  4  " + std::to_string(i) + "  6  7";
+    later.push_back("P" + std::to_string(i) + values);
+    earlier.push_back("P" + std::to_string(i < 8000 ? i : i + 10000) + values);
+  }
+  const std::string worked = kSourceDir + "/examples/worked/";
+  const Case cases[] = {
+      {"the worked example", test::readFile(worked + "rating.ini"),
+       test::readFile(worked + "turn8.rep"), test::readFile(worked + "turn7.rep"), 4},
+      {"10,000 players", "%N %R %P %p %T(%t)\r\n", makeReport("G", 2, later),
+       makeReport("G", 1, earlier), 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::writeFile(dir.file("rating.ini"), c.ini);
+    test::writeFile(dir.file("n.rep"), c.later);
+    test::writeFile(dir.file("o.rep"), c.earlier);
+    test::writeFile(dir.file("rating.txt"), kSentinel);
+    const std::vector<std::string> before = test::listDirectory(dir.path);
+    auto runUnder = [&](long kib, const std::vector<std::string>& arguments) {
+      test::writeFile(dir.file("rating.txt"), kSentinel);
+      return test::runProgram(dir.path, arguments, 0, kib * 1024);
+    };
+    // The least limit at which `works` holds, by bisection up to 1 GiB.
+    auto least = [](long low, auto works) {
+      long high = 1L << 20;
+      while (high - low > 1) {
+        long middle = (low + high) / 2;
+        (works(middle) ? high : low) = middle;
+      }
+      return high;
+    };
+    long starts = least(0, [&](long kib) { return runUnder(kib, {}).exitStatus == 2; });
+    long succeeds = least(starts, [&](long kib) {
+      return runUnder(kib, {"n.rep", "o.rep"}).exitStatus == 0;
+    });
+    ASSERT_LT(starts, succeeds);
+    for (long kib = starts; kib < succeeds; kib += c.stepKiB) {
+      test::ProgramResult r = runUnder(kib, {"n.rep", "o.rep"});
+      bool clean = r.out == "Not enough memory.\n" && r.err.empty() && r.exitStatus == 1 &&
+                   test::listDirectory(dir.path) == before &&
+                   test::readFile(dir.file("rating.txt")) == kSentinel;
+      ASSERT_TRUE(clean) << "limit " << kib << " KiB (" << starts << " to " << succeeds
+                         << "): exit " << r.exitStatus << ", out \"" << r.out << "\", err \""
+                         << r.err << "\"";
+    }
+  }
+}
+
+// Runs the program with standard output and error on a pipe that nobody
+// reads any more, SIGPIPE at its default action; returns how it ended.
+int runIntoAClosedPipe(const std::string& directory, const std::vector<std::string>& arguments) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);  // the reader is gone before anything is written
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::dup2(ends[1], 1) < 0 || ::dup2(ends[1], 2) < 0 || ::chdir(directory.c_str()) != 0) {
+      ::_exit(126);
+    }
+    std::vector<std::string> words = {RATING_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(EndToEnd, AClosedStandardOutputLeavesTheExitStatusAsItWas) {
+#ifdef RATING_EMULATOR
+  GTEST_SKIP() << "the emulator, not the program, would meet the closed pipe";
+#endif
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%N %R\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, {"Ann  1  1  1  1  1  1  1"}));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, {"Ann  1  1  1  1  1  1  1"}));
+  struct Case {
+    std::vector<std::string> arguments;
+    int want;
+  };
+  const Case cases[] = {
+      {{}, 2},                      // the banner
+      {{"nosuch1", "nosuch2"}, 1},  // a stop and its message
+      {{"n.rep", "o.rep"}, 0},      // a table, and nothing to say
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(runIntoAClosedPipe(dir.path, c.arguments), c.want);
+  }
+}
+
+TEST(EndToEnd, ASignalIgnoredAtStartStaysIgnored) {
+  // A run started under nohup must not end by SIGHUP, nor one that ignores
+  // SIGUSR1 by that: the signal is sent over and over until the run ends.
+#ifdef RATING_EMULATOR
+  GTEST_SKIP() << "the emulator, not the program, would take the signals";
+#endif
+  std::vector<std::string> rows;
+  for (int i = 0; i < 100000; ++i)
+    rows.push_back("P" + std::to_string(i) + "  1  2  3  4  5  6  7");
+  test::TempDir dir;
+  test::writeFile(dir.file("rating.ini"), "%N %R %P %p\r\n");
+  test::writeFile(dir.file("n.rep"), makeReport("G", 2, rows));
+  test::writeFile(dir.file("o.rep"), makeReport("G", 1, rows));
+  for (int signal : {SIGHUP, SIGUSR1}) {
+    SCOPED_TRACE(::strsignal(signal));
+    ::unlink(dir.file("rating.txt").c_str());
+    // Ignored from before the fork, so that no signal finds the child
+    // without it.
+    struct sigaction ignore {
+    }, previous;
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(signal, &ignore, &previous);
+    pid_t child = ::fork();
+    ::sigaction(signal, &previous, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::sigaction(signal, &ignore, nullptr);
+      if (::chdir(dir.path.c_str()) != 0) ::_exit(126);
+      ::execl(RATING_BINARY, RATING_BINARY, "n.rep", "o.rep", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    int sent = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      ::kill(child, signal);
+      ++sent;
+      ::usleep(1000);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " after " << sent;
+    EXPECT_GT(test::readFile(dir.file("rating.txt")).size(), 0u);
+  }
 }
 
 #endif

@@ -1,6 +1,7 @@
 // The file system seam as the rest of the program sees it, on whichever
 // platform the tests are built for, and in memory. The POSIX side's own
-// promises (modes, links, signals) are tested in output_file_test.cc.
+// promises (modes, links, FIFOs, signals, failing writes) are tested in
+// output_file_test.cc, and only there.
 #include "io/file_system.h"
 
 #include <gtest/gtest.h>
@@ -96,23 +97,27 @@ TEST(FileSystem, ReplacesALongerFileWholeAndLeavesNothingElse) {
 }
 
 TEST(FileSystem, AnUncommittedFileLeavesTheOldOneAndNoStrayFile) {
-  test::TempDir dir;
-  std::string target = dir.file("rating.txt");
-  test::writeFile(target, "old");
-  {
-    OutputFile out;
-    ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
-    writeOutput(out, "abandoned");
-    abandonOutputFile(out);
-    abandonOutputFile(out);  // safe twice
+  // Both kinds of new file: where the system has unnamed files, and named.
+  for (NewFileKind kind : {NewFileKind::unnamedWherePossible, NewFileKind::named}) {
+    SCOPED_TRACE(kind == NewFileKind::named ? "named" : "unnamed where possible");
+    test::TempDir dir;
+    std::string target = dir.file("rating.txt");
+    test::writeFile(target, "old");
+    {
+      OutputFile out;
+      ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out, kind), OutputStatus::ok);
+      writeOutput(out, "abandoned");
+      abandonOutputFile(out);
+      abandonOutputFile(out);  // safe twice
+    }
+    {
+      OutputFile out;  // goes uncommitted
+      ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out, kind), OutputStatus::ok);
+      writeOutput(out, std::string(300000, 'n'));
+    }
+    EXPECT_EQ(test::readFile(target), "old");
+    EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
   }
-  {
-    OutputFile out;  // goes uncommitted
-    ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
-    writeOutput(out, std::string(300000, 'n'));
-  }
-  EXPECT_EQ(test::readFile(target), "old");
-  EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
 }
 
 TEST(FileSystem, RefusesATargetThatMayNotBeWritten) {

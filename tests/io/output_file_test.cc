@@ -1,10 +1,17 @@
+// What the POSIX side of the file system seam promises beyond what
+// file_system_test.cc checks on every platform: modes, owners, links, FIFOs
+// and devices, failing writes, and signals.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "io/file_system.h"
 #include "test_util.h"
@@ -18,30 +25,29 @@ mode_t modeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST(OutputFile, ReplacesAnExistingLongerFileWhole) {
-  test::TempDir dir;
-  std::string target = dir.file("rating.txt");
-  test::writeFile(target, std::string(1000, 'o'));
-  ::chmod(target.c_str(), 0640);
-  OutputFile out;
-  ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
-  writeOutput(out, "new\r\n");
-  writeOutput(out, std::string(300000, 'n'));  // more than one write block
-  ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
-  EXPECT_EQ(test::readFile(target), "new\r\n" + std::string(300000, 'n'));
-  EXPECT_EQ(modeOf(target), 0640u);
-  EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
-}
-
-TEST(OutputFile, NewFileGetsTheModeOfAPlainCreate) {
-  test::TempDir dir;
-  mode_t old = ::umask(027);
-  OutputFile out;
-  ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out), OutputStatus::ok);
-  writeOutput(out, "x");
-  EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
-  ::umask(old);
-  EXPECT_EQ(modeOf(dir.file("rating.txt")), 0640u);
+TEST(OutputFile, KeepsTheModeOfTheFileItReplacesOrTakesThatOfAPlainCreate) {
+  struct Case {
+    int existingMode;  // -1: no file yet
+    mode_t umask;
+    mode_t want;
+  };
+  const Case cases[] = {{0640, 022, 0640}, {0604, 077, 0604}, {-1, 027, 0640}, {-1, 022, 0644}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existingMode);
+    test::TempDir dir;
+    std::string target = dir.file("rating.txt");
+    if (c.existingMode >= 0) {
+      test::writeFile(target, std::string(1000, 'o'));
+      ::chmod(target.c_str(), static_cast<mode_t>(c.existingMode));
+    }
+    mode_t old = ::umask(c.umask);
+    OutputFile out;
+    ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
+    writeOutput(out, "x");
+    EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
+    ::umask(old);
+    EXPECT_EQ(modeOf(target), c.want);
+  }
 }
 
 TEST(OutputFile, ReplacesTheFileBehindASymbolicLink) {
@@ -75,15 +81,98 @@ TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
 }
 
-TEST(OutputFile, RefusesATargetThatCannotBeWritten) {
-  test::TempDir dir;
-  ASSERT_EQ(::mkdir(dir.file("rating.txt").c_str(), 0700), 0);
-  OutputFile out;
-  EXPECT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out),
-            OutputStatus::cannotOpen);
-  EXPECT_EQ(openOutputFile(FileSystem{}, dir.file("no/such/dir/rating.txt").c_str(), out),
-            OutputStatus::cannotOpen);
-  EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
+TEST(OutputFile, RefusesAFifoOrADeviceWithoutOpeningIt) {
+  // A reader waits on the FIFO. Had the seam opened it for writing and
+  // closed it, the reader would have taken that for the end of the data;
+  // what it reads must come from the writer that opens it after.
+  struct Case {
+    const char* what;
+    bool fifo;  // else rating.txt is a link to /dev/null
+  };
+  for (const Case& c : {Case{"FIFO", true}, Case{"device", false}}) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::string target = dir.file("rating.txt");
+    std::string heard = dir.file("heard");
+    pid_t reader = -1;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+      reader = ::fork();
+      ASSERT_GE(reader, 0);
+      if (reader == 0) {
+        int fd = ::open(target.c_str(), O_RDONLY);  // waits for a writer
+        std::string bytes;
+        char buffer[64];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+        test::writeFile(heard, bytes.empty() ? "end of data at once" : bytes);
+        ::_exit(0);
+      }
+      ::usleep(100 * 1000);  // the reader is waiting in open by now
+    } else {
+      ASSERT_EQ(::symlink("/dev/null", target.c_str()), 0);
+    }
+    OutputFile out;
+    EXPECT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::cannotOpen);
+    if (c.fifo) {
+      ::usleep(100 * 1000);  // time for a reader woken by mistake to finish
+      EXPECT_EQ(::waitpid(reader, nullptr, WNOHANG), 0) << "the reader no longer waits";
+      int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK);  // ENXIO: no reader
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      ASSERT_EQ(::write(fd, "data", 4), 4);
+      ::close(fd);
+      int status = 0;
+      ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+      EXPECT_EQ(test::readFile(heard), "data");
+      ::unlink(heard.c_str());
+    }
+    EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
+  }
+}
+
+TEST(OutputFile, FollowsAChainOfLinksAsFarAsTheSystemDoes) {
+  // rating.txt -> l1 -> l2 -> ... -> real.txt, `links` links in all; the
+  // system's own count is found by opening such chains.
+  auto makeChain = [](const test::TempDir& dir, int links) {
+    for (int i = 0; i < links; ++i) {
+      std::string from = i == 0 ? dir.file("rating.txt") : dir.file("l" + std::to_string(i));
+      std::string to = i + 1 == links ? "real.txt" : "l" + std::to_string(i + 1);
+      EXPECT_EQ(::symlink(to.c_str(), from.c_str()), 0);
+    }
+    test::writeFile(dir.file("real.txt"), "old");
+  };
+  int systemFollows = 0;
+  for (int links = 1; links < 100; ++links) {
+    test::TempDir dir;
+    makeChain(dir, links);
+    int fd = ::open(dir.file("rating.txt").c_str(), O_RDONLY);
+    if (fd < 0) {
+      EXPECT_EQ(errno, ELOOP);
+      break;
+    }
+    ::close(fd);
+    systemFollows = links;
+  }
+#ifdef __linux__
+  EXPECT_EQ(systemFollows, 40);
+#endif
+  for (int links : {systemFollows, systemFollows + 1}) {
+    SCOPED_TRACE(links);
+    test::TempDir dir;
+    makeChain(dir, links);
+    OutputFile out;
+    OutputStatus opened = openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out);
+    if (links == systemFollows) {
+      ASSERT_EQ(opened, OutputStatus::ok);
+      writeOutput(out, "new");
+      ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
+      EXPECT_EQ(test::readFile(dir.file("real.txt")), "new");
+    } else {
+      EXPECT_EQ(opened, OutputStatus::cannotOpen);
+      EXPECT_EQ(test::readFile(dir.file("real.txt")), "old");
+    }
+    EXPECT_EQ(test::listDirectory(dir.path).size(), static_cast<std::size_t>(links) + 1);
+  }
 }
 
 // Ids of a user and a group that own nothing here.
@@ -129,19 +218,59 @@ TEST(OutputFile, FollowsALinkInASharedStickyFolderOnlyForItsOwnerOrTheFolders) {
   }
 }
 
+// Every signal whose default action ends the process (signal(7)'s Term and
+// Core signals, the real-time ones too), but SIGKILL, which cannot be
+// caught, and SIGPIPE and SIGXFSZ, which the program ignores.
+std::vector<int> endingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                              SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM,
+                              SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGIO
+  signals.push_back(SIGIO);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+#endif
+  return signals;
+}
+
+// Whether `signal` had a handler, or was ignored, when the tests started (a
+// sanitizer's handler, say): the seam leaves such a signal as it is.
+bool takenAtStart(int signal) {
+  static const std::vector<int> taken = [] {
+    std::vector<int> found;
+    for (int s : endingSignals()) {
+      struct sigaction action;
+      if (::sigaction(s, nullptr, &action) == 0 &&
+          ((action.sa_flags & SA_SIGINFO) != 0 || action.sa_handler != SIG_DFL)) {
+        found.push_back(s);
+      }
+    }
+    return found;
+  }();
+  return std::find(taken.begin(), taken.end(), signal) != taken.end();
+}
+[[maybe_unused]] const bool kTakenAtStartKnown = takenAtStart(0);  // before any test runs
+
 TEST(OutputFile, ASignalWhileWritingLeavesTheOldFileAndNoStrayFile) {
   struct Case {
     NewFileKind kind;
     int signal;
   };
-  const Case cases[] = {
-      {NewFileKind::named, SIGINT},
-      {NewFileKind::named, SIGTERM},
-      {NewFileKind::named, SIGHUP},
+  std::vector<Case> cases = {
       {NewFileKind::unnamedWherePossible, SIGTERM},
       // Where the system has unnamed files, not even a kill leaves one.
       {NewFileKind::unnamedWherePossible, SIGKILL},
   };
+  for (int signal : endingSignals()) {
+    if (!takenAtStart(signal)) cases.push_back({NewFileKind::named, signal});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(::strsignal(c.signal));
     SCOPED_TRACE(c.kind == NewFileKind::named ? "named" : "unnamed");
@@ -151,6 +280,8 @@ TEST(OutputFile, ASignalWhileWritingLeavesTheOldFileAndNoStrayFile) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      struct rlimit noCore = {0, 0};  // the Core signals leave no core file
+      ::setrlimit(RLIMIT_CORE, &noCore);
       OutputFile out;
       if (openOutputFile(FileSystem{}, target.c_str(), out, c.kind) != OutputStatus::ok) ::_exit(3);
       writeOutput(out, std::string(600000, 'n'));  // some of it is on disk already
@@ -203,21 +334,6 @@ TEST(OutputFile, ReplacesTheTargetOfALinkWithALongName) {
       test::writeFile(dir.file(name), "old");
     }
     EXPECT_EQ(test::listDirectory(dir.path).size(), 2u);
-  }
-}
-
-TEST(OutputFile, GoingOutOfScopeUncommittedRemovesTheNewFile) {
-  for (NewFileKind kind : {NewFileKind::unnamedWherePossible, NewFileKind::named}) {
-    test::TempDir dir;
-    test::writeFile(dir.file("rating.txt"), "old");
-    {
-      OutputFile out;
-      ASSERT_EQ(openOutputFile(FileSystem{}, dir.file("rating.txt").c_str(), out, kind),
-                OutputStatus::ok);
-      writeOutput(out, std::string(300000, 'n'));
-    }
-    EXPECT_EQ(test::readFile(dir.file("rating.txt")), "old");
-    EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standings/table_helpers.h"
+#include "test_util.h"
 
 namespace rating {
 namespace {
@@ -30,7 +31,7 @@ ColumnWidths widthsOf(const std::vector<PlayerRecord>& now, const std::vector<Pl
                       const LineTemplate& lineTemplate = "", std::int32_t newPlayerCount = -1) {
   TurnReport newReport = test::reportOfRecords(now, ReportRole::later, newPlayerCount);
   TurnReport oldReport = test::reportOfRecords(before, ReportRole::earlier);
-  return measureColumns(buildStandings(newReport, oldReport), lineTemplate);
+  return measureColumns(buildStandings(newReport, oldReport, test::kPinnedKey), lineTemplate);
 }
 
 TEST(ColumnWidths, StartValuesAndPlaceWidth) {

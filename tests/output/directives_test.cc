@@ -70,7 +70,7 @@ TEST(Directives, OneDecimalOfSumsBeyond2To64IsWrittenAsPrintfWritesIt) {
     Extended sum = extendedFromInteger(0);
     for (int k = 0; k < 4; ++k) {
       float column = std::ldexp(static_cast<float>(0x800000 + random() % 0x800000),
-                                static_cast<int>(46 + random() % 81));  // 5.9e20 to 3.4e38
+                                static_cast<int>(46 + random() % 59));  // 5.9e20 to 3.4e38
       sum = sum + extendedFromFloat(random() % 4 == 0 ? -column : column);
     }
     double v = toDouble(sum);

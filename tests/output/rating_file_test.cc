@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "standings/comparison.h"
+#include "test_util.h"
 
 namespace rating {
 namespace {
@@ -12,7 +13,8 @@ std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
   OutputFile out;
   EXPECT_EQ(openOutputFile(FileSystem{&memory}, kRatingFileName, out), OutputStatus::ok);
   TurnReport none;
-  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{}, buildStandings(none, none), out);
+  writeRatingFile(lineTemplate, oldTurn, ColumnWidths{},
+                  buildStandings(none, none, test::kPinnedKey), out);
   EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
   return memory[kRatingFileName];
 }

@@ -23,7 +23,7 @@ TurnReport earlier(const std::vector<std::string>& rows) {
 }
 
 std::vector<PlayerComparison> allLines(const TurnReport& now, const TurnReport& before) {
-  return test::allLines(buildStandings(now, before));
+  return test::allLines(buildStandings(now, before, test::kPinnedKey));
 }
 
 std::string summary(const std::vector<PlayerComparison>& lines) {
@@ -132,7 +132,7 @@ TEST(Comparison, TheTableIsThatOfItsDefinitionOverTheRankedLists) {
     std::vector<PlayerRecord> newRows = randomRecords(), oldRows = randomRecords();
     TurnReport now = test::reportOfRecords(newRows, ReportRole::later);
     TurnReport before = test::reportOfRecords(oldRows, ReportRole::earlier);
-    StandingsTable table = buildStandings(now, before);
+    StandingsTable table = buildStandings(now, before, test::kPinnedKey);
     std::vector<std::uint32_t> newRanked = rankPlayers(now.ratings);
     std::vector<std::uint32_t> oldRanked = rankPlayers(before.ratings);
     ASSERT_EQ(table.newRowAtRank, newRanked);
