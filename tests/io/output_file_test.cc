@@ -234,7 +234,9 @@ std::vector<int> endingSignals() {
 #ifdef SIGPWR
   signals.push_back(SIGPWR);
 #endif
-#ifdef SIGRTMIN
+#if defined(SIGRTMIN) && !defined(RATING_EMULATOR)
+  // Left out under an emulator: qemu-user keeps the highest real-time
+  // signals for itself and cannot deliver them to the program it runs.
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
 #endif
   return signals;
