@@ -4,9 +4,8 @@
 // plain expression.
 //
 // RATING_PREFETCH(address) asks for the cache line at `address` ahead of its
-// use; any address may be given, a bad one is never read.
-// RATING_LIKELY(condition) and RATING_UNLIKELY(condition) are `condition`,
-// marked as the branch the code expects to take or not to take.
+// use; any address may be given, a bad one is never read. (Branch hints are
+// left out: no measured path needs one.)
 #ifndef RATING_PORT_HINTS_H_
 #define RATING_PORT_HINTS_H_
 
@@ -14,17 +13,9 @@
 #if __has_builtin(__builtin_prefetch)
 #define RATING_PREFETCH(address) __builtin_prefetch(address)
 #endif
-#if __has_builtin(__builtin_expect)
-#define RATING_LIKELY(condition) __builtin_expect(static_cast<bool>(condition), 1)
-#define RATING_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
-#endif
 #endif
 #ifndef RATING_PREFETCH
 #define RATING_PREFETCH(address) static_cast<void>(address)
-#endif
-#ifndef RATING_LIKELY
-#define RATING_LIKELY(condition) static_cast<bool>(condition)
-#define RATING_UNLIKELY(condition) static_cast<bool>(condition)
 #endif
 
 #endif  // RATING_PORT_HINTS_H_
