@@ -39,8 +39,8 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // each. Against two memchr calls (LF, then CR before it) `make bench`'s
 // players-1k run takes 5,428,393 instructions instead of 5,497,896 and
 // players-100k 547,263,302 instead of 554,138,368 (1.3% fewer); the 200 MB
-// reports' filler, which the heading search passes over, is not affected. Elsewhere eight bytes are
-// looked at per step in a 64-bit word.
+// reports' filler, which the heading search passes over, is not affected.
+// Elsewhere eight bytes are looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
 #if RATING_HAVE_SSE2

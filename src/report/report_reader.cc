@@ -90,15 +90,17 @@ ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole
   std::size_t reserve = static_cast<std::size_t>(
       report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve);
   report.ratings.reserve(reserve);
-  (role == ReportRole::later ? report.later.reserve(reserve) : report.earlier.reserve(reserve));
+  if (role == ReportRole::later) {
+    report.later.reserve(reserve);
+  } else {
+    report.earlier.reserve(reserve);
+  }
   for (std::int32_t row = 0; row < report.playerCount; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
     PlayerRecord record = parsePlayerRow(reader.line->text());
     computeDerivedValues(record);
     keepPlayer(report, role, record);
   }
-  // The name block grew by doubling; what it holds is all it keeps.
-  report.names.bytes.shrink_to_fit();
   return ReportStatus::ok;
 }
 

@@ -368,13 +368,20 @@ TEST_F(EndToEndOneGame, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
   EXPECT_FALSE(test::fileExists(dir.file("rating.txt")));
 }
 
-TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
+// Why the program cannot be run under an address-space limit in this build,
+// or null where it can.
+const char* whyNoAddressSpaceLimit() {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  return "AddressSanitizer cannot run under an address-space limit";
+#elif defined(RATING_EMULATOR)
+  return "the limit would hold the emulator, not the program";
+#else
+  return nullptr;
 #endif
-#ifdef RATING_EMULATOR
-  GTEST_SKIP() << "the limit would hold the emulator, not the program";
-#endif
+}
+
+TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
+  if (const char* why = whyNoAddressSpaceLimit()) GTEST_SKIP() << why;
   std::vector<std::string> rows;
   for (int i = 0; i < 400000; ++i) rows.push_back("P" + std::to_string(i) + " 1 1 1 1 1 1 1");
   test::TempDir dir;
@@ -433,12 +440,7 @@ TEST(EndToEnd, EveryAddressSpaceLimitGivesTheMessageOrTheTable) {
   // Between the least memory the program starts with and the least that a
   // run needs, every limit, a few KiB apart, must end in "Not enough
   // memory.", even where too little is left to throw an exception.
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-#endif
-#ifdef RATING_EMULATOR
-  GTEST_SKIP() << "the limit would hold the emulator, not the program";
-#endif
+  if (const char* why = whyNoAddressSpaceLimit()) GTEST_SKIP() << why;
   struct Case {
     std::string what;
     std::string ini, later, earlier;
