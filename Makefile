@@ -1,17 +1,24 @@
-# Convenience targets over CMake. `make demo` builds the program alone (in its
-# own folder, without the tests, so it needs no GoogleTest) and shows the table
-# it makes from the bundled season example; `make check` builds and runs every
-# test.
+# Convenience targets over CMake.
+#   make            builds the program (no GoogleTest needed), in build/
+#   make demo       builds the program alone, in build-demo/, and shows the
+#                   table it makes from the bundled season example
+#   make check      builds and runs every test; fails when no test ran
+#   make install    installs into $(DESTDIR)$(PREFIX) what `make` built,
+#                   building it first if need be; make uninstall removes it
+#   make dist       the source archive, release/rating-VERSION.tar.gz
+#   make release    every release file, in release/ (packaging/release.sh)
 BUILD ?= build
 DEMO_BUILD ?= build-demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all demo check check-sanitize clean
+.PHONY: all demo check check-sanitize install uninstall dist release clean bench
 
 all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATING_TESTS=AUTO $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target rating
 
 demo:
 	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATING_TESTS=OFF $(CMAKE_FLAGS)
@@ -21,15 +28,28 @@ demo:
 	cd $(DEMO_BUILD)/demo && ../rating turn15.rep turn14.rep
 	iconv -f CP866 -t UTF-8 $(DEMO_BUILD)/demo/rating.txt | tr -d '\r'
 
-check: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+check:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATING_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 check-sanitize:
 	$(MAKE) check BUILD=build-sanitize CMAKE_FLAGS="-DRATING_SANITIZE=ON $(CMAKE_FLAGS)"
 
-clean:
-	rm -rf build build-sanitize build-demo
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-.PHONY: bench
+uninstall:
+	cmake -DBUILD=$(BUILD) -P cmake/uninstall.cmake
+
+dist:
+	packaging/dist.sh
+
+release:
+	packaging/release.sh
+
+clean:
+	rm -rf build build-sanitize build-demo build-release release
+
 bench:
 	python3 bench/run_bench.py

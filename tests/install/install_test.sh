@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the result: the
-# program, the manual page, the copyright file, the changelog and the examples
-# are where they belong, and the installed program, run on each installed
+# program, the manual page, LICENSE, CHANGELOG.md, the starter rating.ini and
+# the examples are where they belong, and the installed program, run on each installed
 # example, writes exactly the installed expected table.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
@@ -46,16 +46,21 @@ fi
 examples_line=".I $(printf '%s' "$docdir" | sed 's/-/\\-/g')/examples/"
 grep -qxF -- "$examples_line" "$scratch/rating.1" ||
   fail "the installed manual page does not name $docdir/examples/ as the examples' folder"
-sed 's|^\.I .*/examples/$|EXAMPLES|' "$scratch/rating.1" >"$scratch/installed.1"
-sed 's|^\.I .*/examples/$|EXAMPLES|' "$build/doc/rating.1" >"$scratch/built.1"
+starter_line=".I $(printf '%s' "$prefix/share/rating" | sed 's/-/\\-/g')/rating.ini"
+grep -qxF -- "$starter_line" "$scratch/rating.1" ||
+  fail "the installed manual page does not name $prefix/share/rating/rating.ini"
+folders='s|^\.I .*/examples/$|EXAMPLES|; s|^\.I .*/rating\.ini$|STARTER|'
+sed "$folders" "$scratch/rating.1" >"$scratch/installed.1"
+sed "$folders" "$build/doc/rating.1" >"$scratch/built.1"
 cmp -s "$scratch/installed.1" "$scratch/built.1" ||
-  fail "the installed manual page differs from the build's beyond the examples' folder"
+  fail "the installed manual page differs from the build's beyond the folders it names"
 
-# The licence as Debian's copyright file, and the changelog.
-grep -q "^License: Expat" "$docdir/copyright" || fail "the copyright file is not installed"
-grep -qF "$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$docdir/copyright" ||
-  fail "the copyright file does not hold LICENSE's copyright line"
-[ -f "$docdir/changelog.gz" ] || [ -f "$docdir/changelog" ] || fail "the changelog is not installed"
+# The licence and the changes, as an install from source carries them, and
+# the starter rating.ini outside the documentation folder.
+cmp -s "$source/LICENSE" "$docdir/LICENSE" || fail "LICENSE is not installed"
+cmp -s "$source/CHANGELOG.md" "$docdir/CHANGELOG.md" || fail "CHANGELOG.md is not installed"
+cmp -s "$source/examples/season/rating.ini" "$prefix/share/rating/rating.ini" ||
+  fail "the starter rating.ini is not installed in share/rating"
 
 # The installed program shows its banner and exits with 2 without arguments.
 status=0

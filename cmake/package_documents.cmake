@@ -1,9 +1,11 @@
-# rating_debian_documents(DIR): writes DIR/copyright, Debian's
+# rating_package_documents(DIR): writes DIR/copyright, Debian's
 # machine-readable copyright file, with the copyright line and the licence
-# text of LICENSE, and DIR/changelog, a Debian changelog entry for
+# text of LICENSE; DIR/changelog, a Debian changelog entry for
 # RATING_DEBIAN_VERSION holding the items of the newest release in
-# CHANGELOG.md, by RATING_MAINTAINER at RATING_CHANGELOG_DATE. Items of
-# CHANGELOG.md are lines starting with "- " and their continuation lines
+# CHANGELOG.md, by RATING_MAINTAINER at RATING_CHANGELOG_DATE; and
+# DIR/rpm-changelog, the same entry as the .rpm's %changelog wants it, for
+# release 1 of RATING_DEBIAN_VERSION (RPM orders 1.0~b before 1.0 too). Items
+# of CHANGELOG.md are lines starting with "- " and their continuation lines
 # (starting with two blanks); headings and other text are left out. Lines of
 # CHANGELOG.md up to 78 columns give changelog lines up to 80.
 # Writes FILE with CONTENT, leaving it untouched when it holds that already.
@@ -13,7 +15,7 @@ function(rating_write_if_changed file content)
   file(REMOVE "${file}.new")
 endfunction()
 
-function(rating_debian_documents dir)
+function(rating_package_documents dir)
   file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
   if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n")
     message(FATAL_ERROR "LICENSE has no copyright line")
@@ -50,6 +52,12 @@ License: Expat
   string(SUBSTRING "${items}" 0 ${end} items)
   string(REGEX REPLACE "\n[^- \n][^\n]*" "" items "${items}")
   string(REGEX REPLACE "\n\n+" "\n" items "${items}")
+  string(STRIP "${items}" rpm_items)
+  string(TIMESTAMP rpm_date "%a %b %d %Y" UTC)
+  rating_write_if_changed(${dir}/rpm-changelog
+"* ${rpm_date} ${RATING_MAINTAINER} - ${RATING_DEBIAN_VERSION}-1
+${rpm_items}
+")
   string(REPLACE "\n  " "\n    " items "${items}")
   string(REPLACE "\n- " "\n  * " items "${items}")
   string(STRIP "${items}" items)

@@ -1,0 +1,57 @@
+# Removes what `cmake --install BUILD` installed, as its install_manifest.txt
+# lists it, and then the folders that install made (install_record_dirs.cmake),
+# deepest first, where they are empty. Folders that were there before stay.
+#
+#   cmake -DBUILD=<build folder> -P cmake/uninstall.cmake
+set(manifest "${BUILD}/install_manifest.txt")
+set(record "${BUILD}/install_created_dirs.txt")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "${manifest} is missing: nothing was installed from ${BUILD}")
+endif()
+file(STRINGS "${manifest}" files)
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+
+# The folders made: those recorded, and every folder below them that held an
+# installed file (the examples' own folders).
+set(dirs "")
+if(EXISTS "${record}")
+  file(STRINGS "${record}" dirs)
+endif()
+set(made ${dirs})
+foreach(file IN LISTS files)
+  get_filename_component(dir "${file}" DIRECTORY)
+  while(dir)
+    foreach(top IN LISTS made)
+      string(FIND "${dir}/" "${top}/" at)
+      if(at EQUAL 0)
+        list(APPEND dirs "${dir}")
+        break()
+      endif()
+    endforeach()
+    get_filename_component(parent "${dir}" DIRECTORY)
+    if(parent STREQUAL dir)
+      break()
+    endif()
+    set(dir "${parent}")
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES dirs)
+# Deepest first: a longer path sorts after its parent, so reversed order
+# takes children before parents.
+list(SORT dirs)
+list(REVERSE dirs)
+foreach(dir IN LISTS dirs)
+  if(IS_DIRECTORY "${dir}")
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(NOT left)
+      message(STATUS "Removing ${dir}")
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${manifest}" "${record}")
