@@ -12,6 +12,7 @@ foreach(dir MANDIR DOCDIR)
   endif()
 endforeach()
 string(REPLACE "-" "\\-" RATING_EXAMPLES_ROFF ".I ${DOCDIR}/examples/")
+set(RATING_MANUAL_WINDOWS 0)  # the Unix manual
 set(page "${RATING_MANUAL_STAGE}/rating.1")
 configure_file("${RATING_MANUAL_PAGE_IN}" "${page}" @ONLY)
 if(RATING_GZIP)
