@@ -21,6 +21,7 @@ if(RATING_RELOCATABLE)
   string(APPEND RATING_EXAMPLES_ROFF "\nin the folder the archive was unpacked in")
   string(APPEND RATING_STARTER_ROFF "\nin the folder the archive was unpacked in")
 endif()
+set(RATING_MANUAL_WINDOWS 0)  # the Unix manual
 set(page "${RATING_MANUAL_STAGE}/rating.1")
 configure_file("${RATING_MANUAL_PAGE_IN}" "${page}" @ONLY)
 if(RATING_GZIP)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Formats the manual page with every groff warning turned on and fails on any
 # warning, for the default output device and for the terminal devices that
-# man uses. Exits with 77 (skipped) when groff is not installed.
+# man uses; then, where mandoc is installed (man on macOS, the BSDs and
+# Alpine), checks it with mandoc -Tlint, which must report nothing. Exits
+# with 77 (skipped) when neither is installed.
 #
 # Usage: manpage_test.sh MANUAL_PAGE
 set -eu
@@ -13,18 +15,18 @@ fi
 page=$1
 [ -f "$page" ] || { echo "FAIL: $page not found" >&2; exit 1; }
 
-if ! command -v groff >/dev/null 2>&1; then
-  echo "groff is not installed: skipped"
+have_groff=no
+have_mandoc=no
+command -v groff >/dev/null 2>&1 && have_groff=yes
+command -v mandoc >/dev/null 2>&1 && have_mandoc=yes
+if [ "$have_groff" = no ] && [ "$have_mandoc" = no ]; then
+  echo "neither groff nor mandoc is installed: skipped"
   exit 77
 fi
 
 failed=0
-for device in default utf8 ascii; do
-  if [ "$device" = default ]; then
-    set -- groff -man -ww -z "$page"
-  else
-    set -- groff -man -ww -z -T"$device" "$page"
-  fi
+# check COMMAND...: runs the command, which must succeed and print nothing.
+check() {
   status=0
   output=$("$@" 2>&1) || status=$?
   if [ "$status" -ne 0 ] || [ -n "$output" ]; then
@@ -34,5 +36,18 @@ for device in default utf8 ascii; do
   else
     echo "ok: $*"
   fi
-done
+}
+
+if [ "$have_groff" = yes ]; then
+  check groff -man -ww -z "$page"
+  check groff -man -ww -z -Tutf8 "$page"
+  check groff -man -ww -z -Tascii "$page"
+else
+  echo "groff is not installed: its checks skipped"
+fi
+if [ "$have_mandoc" = yes ]; then
+  check mandoc -man -Tlint "$page"
+else
+  echo "mandoc is not installed: its check skipped"
+fi
 exit "$failed"
