@@ -108,7 +108,7 @@ echo "ok: every release file is the same, byte for byte"
 (cd examples && find . -type f \( -name rating.ini -o -name '*.rep' -o -name expected-rating.txt \) |
   sed 's|^\./||' | sort) >"$scratch/examples"
 [ "$(wc -l <"$scratch/examples")" -ge 8 ] || fail "too few examples found"
-season=examples/season
+season=$PWD/examples/season
 
 echo "== .deb"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/deb-list"
