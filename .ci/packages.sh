@@ -229,7 +229,7 @@ echo "ok: $(basename "$zip")"
 
 echo "== from the source archive without GoogleTest"
 no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DRATING_GOOGLETEST_SOURCES=/nonexistent"
-for way in make demo; do
+for way in all demo; do
   tree=$scratch/source-$way
   mkdir "$tree"
   tar -xzf "$source_archive" -C "$tree"
