@@ -160,6 +160,13 @@ void removeNewFileNow();
 // buffers, allocating nothing. Failures are ignored.
 void writeStandardOutputNow(const char* text, std::size_t size);
 
+// Writes a message of the run to standard output. Its file names are the
+// program's bytes (io/file_names.h). On a Windows console the message is
+// shown as wide text, so that every name reads as it was given whatever the
+// console's code page; a file or a pipe gets the bytes as they stand, as on
+// every other system. Failures are ignored.
+void writeMessage(std::string_view message);
+
 // Whether `stream` is a terminal that shows colour escape codes. On Windows
 // a console is switched to understand them first, where it can.
 bool isColourTerminal(std::FILE* stream);
