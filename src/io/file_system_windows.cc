@@ -176,9 +176,10 @@ void writeMessage(std::string_view message) {
     std::fwrite(message.data(), 1, message.size(), stdout);
     return;
   }
-  // A console: wide text, which it shows as it is. A few thousand characters
-  // at a time, as consoles before Windows 8 take no more, and a surrogate
-  // pair never split between two writes.
+  // A console: wide text, which it shows as it is, whatever its code page.
+  // A few thousand characters at a time (the consoles of Windows 7 and
+  // earlier refuse a write of more than about 64 KB), a surrogate pair never
+  // split between two writes.
   std::fflush(stdout);
   std::wstring wide(text->begin(), text->end());
   for (std::size_t done = 0; done < wide.size();) {
