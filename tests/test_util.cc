@@ -18,13 +18,35 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "io/file_names.h"
 #include "report/player_rows.h"
 
 namespace rating::test {
+
+#ifdef _WIN32
+namespace {
+
+std::wstring wide(const std::string& name) {
+  std::optional<std::u16string> units = utf16FromUtf8(name);
+  if (!units) throw std::runtime_error("not a UTF-8 name: " + name);
+  return std::wstring(units->begin(), units->end());
+}
+
+std::string narrow(const std::wstring& name) {
+  return utf8FromUtf16(std::u16string(name.begin(), name.end()));
+}
+
+}  // namespace
+
+std::filesystem::path pathOf(const std::string& path) { return wide(path); }
+#else
+std::filesystem::path pathOf(const std::string& path) { return path; }
+#endif
 
 TempDir::TempDir() {
   static std::mt19937_64 random{std::random_device{}()};
@@ -33,7 +55,11 @@ TempDir::TempDir() {
     std::filesystem::path candidate = base / ("rating-test-" + std::to_string(random()));
     // create_directory is false when the name is taken: try another.
     if (std::filesystem::create_directory(candidate)) {
+#ifdef _WIN32
+      path = narrow(candidate.generic_wstring());
+#else
       path = candidate.generic_string();
+#endif
       return;
     }
   }
@@ -43,19 +69,19 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   // Restore permissions that a test may have taken away, then remove.
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+  std::filesystem::permissions(pathOf(path), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path, ignored);
+  std::filesystem::remove_all(pathOf(path), ignored);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(pathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathOf(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -64,14 +90,18 @@ std::string readFile(const std::string& path) {
 
 bool fileExists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() !=
+  return std::filesystem::symlink_status(pathOf(path), ignored).type() !=
          std::filesystem::file_type::not_found;
 }
 
 std::vector<std::string> listDirectory(const std::string& path) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+  for (const auto& entry : std::filesystem::directory_iterator(pathOf(path))) {
+#ifdef _WIN32
+    names.push_back(narrow(entry.path().filename().wstring()));
+#else
     names.push_back(entry.path().filename().string());
+#endif
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -107,64 +137,77 @@ std::string makeReport(const std::string& gameId, int turn, const std::vector<st
 namespace {
 
 // One argument of a command line, quoted as the C library's parser reads it.
-std::string commandLineArgument(const std::string& argument) {
-  std::string text = "\"";
+std::wstring commandLineArgument(const std::string& argument) {
+  std::wstring text = L"\"";
   std::size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
+  for (wchar_t c : wide(argument)) {
+    if (c == L'\\') {
       ++backslashes;
     } else {
       // Backslashes before a quote are doubled, and the quote escaped.
-      if (c == '"') text.append(backslashes + 1, '\\');
+      if (c == L'"') text.append(backslashes + 1, L'\\');
       backslashes = 0;
     }
     text.push_back(c);
   }
-  text.append(backslashes, '\\');
-  return text + "\"";
+  text.append(backslashes, L'\\');
+  return text + L"\"";
 }
 
 HANDLE inheritableFile(const std::string& path) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+  return ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace
 
-// Starts the program with CreateProcess. Windows has no file size or address
-// space limit to set; a launcher comes before the program as on POSIX.
-ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
-                         long, long, const std::vector<std::string>& launcher) {
-  TempDir capture;
-  std::string binary = std::filesystem::absolute(RATING_BINARY).string();
-  std::string commandLine;
-  for (const std::string& word : launcher) commandLine += commandLineArgument(word) + " ";
-  if (!launcher.empty()) binary = launcher.front();
-  commandLine += commandLineArgument(std::filesystem::absolute(RATING_BINARY).string());
-  for (const std::string& a : arguments) commandLine += " " + commandLineArgument(a);
-  STARTUPINFOA startup = {};
+// Starts the program with CreateProcessW: the arguments reach it in UTF-16,
+// as they do from a console. A launcher comes before the program as on POSIX.
+void startProgram(StartedProgram& started, const std::string& directory,
+                  const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& launcher) {
+  std::wstring binary = std::filesystem::absolute(RATING_BINARY).wstring();
+  std::wstring commandLine;
+  for (const std::string& word : launcher) commandLine += commandLineArgument(word) + L" ";
+  if (!launcher.empty()) binary = wide(launcher.front());
+  commandLine += commandLineArgument(narrow(std::filesystem::absolute(RATING_BINARY).wstring()));
+  for (const std::string& a : arguments) commandLine += L" " + commandLineArgument(a);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = inheritableFile(capture.file("stdout"));
-  startup.hStdError = inheritableFile(capture.file("stderr"));
+  startup.hStdOutput = inheritableFile(started.capture.file("stdout"));
+  startup.hStdError = inheritableFile(started.capture.file("stderr"));
   PROCESS_INFORMATION process = {};
-  bool started = ::CreateProcessA(binary.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                  nullptr, directory.c_str(), &startup, &process);
+  bool ok = ::CreateProcessW(binary.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             wide(directory).c_str(), &startup, &process);
   ::CloseHandle(startup.hStdOutput);
   ::CloseHandle(startup.hStdError);
-  if (!started) throw std::runtime_error("CreateProcess failed");
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  ::GetExitCodeProcess(process.hProcess, &code);
-  ::CloseHandle(process.hProcess);
+  if (!ok) throw std::runtime_error("CreateProcess failed");
   ::CloseHandle(process.hThread);
+  started.process = process.hProcess;
+}
+
+ProgramResult waitForProgram(StartedProgram& started) {
+  ::WaitForSingleObject(started.process, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(started.process, &code);
+  ::CloseHandle(started.process);
+  started.process = nullptr;
   ProgramResult result;
   result.exitStatus = static_cast<int>(code);
-  result.out = readFile(capture.file("stdout"));
-  result.err = readFile(capture.file("stderr"));
+  result.out = readFile(started.capture.file("stdout"));
+  result.err = readFile(started.capture.file("stderr"));
   return result;
+}
+
+// Windows has no file size or address space limit to set.
+ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
+                         long, long, const std::vector<std::string>& launcher) {
+  StartedProgram started;
+  startProgram(started, directory, arguments, launcher);
+  return waitForProgram(started);
 }
 
 #else

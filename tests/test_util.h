@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ struct TempDir {
   std::string path;
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
+
+// Paths and names here are the bytes the program takes for them: on Windows,
+// UTF-8 (io/file_names.h), so that a test may name a file in any script.
+std::filesystem::path pathOf(const std::string& path);
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
@@ -55,6 +60,22 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& directory, const std::vector<std::string>& arguments,
                          long fileSizeLimit = 0, long memoryLimit = 0,
                          const std::vector<std::string>& launcher = {});
+
+#ifdef _WIN32
+// A run of the program that goes on while the test does something else.
+struct StartedProgram {
+  void* process = nullptr;  // the process's handle
+  TempDir capture;          // its standard output and error
+};
+
+// Starts the program in `directory` with `arguments`, as runProgram does.
+void startProgram(StartedProgram& started, const std::string& directory,
+                  const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& launcher = {});
+
+// Waits for the run to end: its exit status and what it wrote.
+ProgramResult waitForProgram(StartedProgram& started);
+#endif
 
 }  // namespace rating::test
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "app/banner.h"
 #include "app/run.h"
+#include "io/file_names.h"
 #include "io/file_system.h"
 
 namespace {
@@ -48,24 +50,42 @@ bool outOfMemory() {
   std::abort();  // the signal handler removes the named new file
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The run, given the two reports' names as the program's bytes.
+int runProgram(int argc, const char* newReport, const char* oldReport) {
   using namespace rating;
-  std::set_terminate(endProgram);
   preparePlatform();
   if (argc < 3) {
     printBanner(stdout, stderr, isColourTerminal(stderr));
     return exitStatusFor(RunStatus::usage);
   }
-  RunOutcome outcome = runRating(FileSystem{}, {argv[1], argv[2]});
+  RunOutcome outcome = runRating(FileSystem{}, {newReport, oldReport});
   try {
-    std::string message = messageFor(outcome);
     // The message holds file names: it is written as it stands, never formatted.
-    std::fwrite(message.data(), 1, message.size(), stdout);
+    writeMessage(messageFor(outcome));
   } catch (const std::bad_alloc&) {
     std::fputs(kOutOfMemoryMessage, stdout);
     return exitStatusFor(RunStatus::outOfMemory);
   }
   return exitStatusFor(outcome.status);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows gives the command line in UTF-16 here (linked with -municode); a
+// plain main would get it through the ANSI code page, which turns every
+// character it lacks into "?". The names go on in UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  std::set_terminate(endProgram);
+  std::string names[2];
+  for (int i = 1; i < argc && i < 3; ++i) {
+    names[i - 1] = rating::utf8FromUtf16(std::u16string(argv[i], argv[i] + std::wcslen(argv[i])));
+  }
+  return runProgram(argc, names[0].c_str(), names[1].c_str());
+}
+#else
+int main(int argc, char** argv) {
+  std::set_terminate(endProgram);
+  return runProgram(argc, argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
+}
+#endif

@@ -10,7 +10,8 @@
 // file_system_windows.cc defines; CMake builds the one that fits the target.
 //
 // Files are byte files on every platform: nothing is translated on the way
-// in or out, so the same input gives the same bytes everywhere.
+// in or out, so the same input gives the same bytes everywhere. Names are
+// bytes too: on Windows, UTF-8 (io/file_names.h).
 //
 // The output file is replaced atomically. Its bytes go to a new file beside
 // the target, which commitOutputFile flushes to disk, checking every step,
@@ -20,6 +21,8 @@
 // new file of a run that a signal or a console's Ctrl+C ends. An existing
 // target that may not be written (read-only, a directory) is refused, and so
 // is one that is not a plain file (a FIFO, a device), without being opened.
+// On Windows a target that another process holds open is waited for, about a
+// second at the check and again at the replacement, before it is given up.
 //
 // On POSIX systems the new file gets the mode of the existing target without
 // its set-user-ID and set-group-ID bits, and the target's owner and group as
@@ -159,6 +162,13 @@ void removeNewFileNow();
 // Writes `size` bytes of `text` to standard output past the C library's
 // buffers, allocating nothing. Failures are ignored.
 void writeStandardOutputNow(const char* text, std::size_t size);
+
+// Writes a message of the run to standard output. Its file names are the
+// program's bytes (io/file_names.h). On a Windows console the message is
+// shown as wide text, so that every name reads as it was given whatever the
+// console's code page; a file or a pipe gets the bytes as they stand, as on
+// every other system. Failures are ignored.
+void writeMessage(std::string_view message);
 
 // Whether `stream` is a terminal that shows colour escape codes. On Windows
 // a console is switched to understand them first, where it can.

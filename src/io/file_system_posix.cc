@@ -320,6 +320,10 @@ void writeStandardOutputNow(const char* text, std::size_t size) {
   platform::writeBytes(STDOUT_FILENO, text, size);
 }
 
+void writeMessage(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stdout);
+}
+
 bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 namespace platform {

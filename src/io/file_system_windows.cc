@@ -2,10 +2,17 @@
 //
 // Files are opened through the C library's descriptors in binary mode, so
 // that a byte 0x1A or a CR LF passes as it is. Names come from the command
-// line in the ANSI code page and are widened for the wide-character calls.
-// The new rating file is written beside the old one and moved over it with
-// MoveFileExW once it is complete and flushed to disk; rename does not replace
-// an existing file here.
+// line in UTF-16, are carried as UTF-8 (io/file_names.h) and turned back into
+// UTF-16 for the wide-character calls, so that any name Windows can hold
+// opens. The new rating file is written beside the old one and moved over it
+// with MoveFileExW once it is complete and flushed to disk; rename does not
+// replace an existing file here.
+//
+// Another program may hold rating.txt open for a moment (a virus scanner
+// looks at every new or changed file; an editor or a viewer may keep it
+// open). The check that it may be replaced and the move over it are tried
+// again for about a second while Windows says the file is in use: the one
+// place where the program tries anything twice.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -17,25 +24,50 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "io/file_names.h"
 #include "io/file_system.h"
 
 namespace rating {
 namespace {
 
-// The name in the ANSI code page, as the command line gave it, widened; empty
-// when it cannot be converted.
+// The name as the wide-character calls take it; empty when the bytes are no
+// UTF-8 name, which no file has.
 std::wstring widen(const std::string& name) {
-  if (name.empty()) return {};
-  int n = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
-  return wide;
+  std::optional<std::u16string> wide = utf16FromUtf8(name);
+  if (!wide) return {};
+  return std::wstring(wide->begin(), wide->end());
+}
+
+// Whether a call failed because another process has the file open: it was
+// opened without sharing what this call asks (ERROR_SHARING_VIOLATION), part
+// of it is locked (ERROR_LOCK_VIOLATION), or, for ERROR_ACCESS_DENIED, a
+// rename over a file that is open at all, or a file whose deletion waits for
+// its last handle to close. A read-only file and a folder give
+// ERROR_ACCESS_DENIED too, but they are refused before any call that could
+// give it; what else gives it (a file the user may not write) is tried again
+// in vain, and refused a second later.
+bool heldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+// How long a held rating.txt is waited for, at each of the two steps, and
+// how long between two tries.
+constexpr ULONGLONG kHeldWaitMilliseconds = 1000;
+constexpr DWORD kHeldRetryMilliseconds = 20;
+
+// Waits before the next try, unless the time since `start` is up.
+bool waitForAnotherTry(ULONGLONG start) {
+  if (::GetTickCount64() - start >= kHeldWaitMilliseconds) return false;
+  ::Sleep(kHeldRetryMilliseconds);
+  return true;
 }
 
 // The new file while it is written, for the console control handler. The
@@ -86,6 +118,28 @@ struct PendingHeld {
   PendingHeld& operator=(const PendingHeld&) = delete;
 };
 
+enum class TargetState { replaceable, refused, held };
+
+// Whether an existing target may be replaced: a plain file that may be
+// written, as an overwrite in place would need. A missing one may be made.
+TargetState checkTarget(const std::wstring& target) {
+  DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return TargetState::replaceable;
+    return heldByAnother(error) ? TargetState::held : TargetState::refused;
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    return TargetState::refused;
+  HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE)
+    return heldByAnother(::GetLastError()) ? TargetState::held : TargetState::refused;
+  ::CloseHandle(probe);
+  return TargetState::replaceable;
+}
+
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) return {};
@@ -109,6 +163,34 @@ void removeNewFileNow() { removePendingNow(); }
 void writeStandardOutputNow(const char* text, std::size_t size) {
   int fd = ::_fileno(stdout);
   if (fd >= 0) platform::writeBytes(fd, text, size);
+}
+
+void writeMessage(std::string_view message) {
+  int fd = ::_fileno(stdout);
+  HANDLE handle = fd >= 0 ? reinterpret_cast<HANDLE>(::_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;
+  DWORD mode = 0;
+  std::optional<std::u16string> text;
+  if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode))
+    text = utf16FromUtf8(message);
+  if (!text) {
+    std::fwrite(message.data(), 1, message.size(), stdout);
+    return;
+  }
+  // A console: wide text, which it shows as it is, whatever its code page.
+  // A few thousand characters at a time (the consoles of Windows 7 and
+  // earlier refuse a write of more than about 64 KB), a surrogate pair never
+  // split between two writes.
+  std::fflush(stdout);
+  std::wstring wide(text->begin(), text->end());
+  for (std::size_t done = 0; done < wide.size();) {
+    std::size_t size = std::min<std::size_t>(wide.size() - done, 4096);
+    if (done + size < wide.size() && IS_HIGH_SURROGATE(wide[done + size - 1])) --size;
+    DWORD written = 0;
+    if (!::WriteConsoleW(handle, wide.data() + done, static_cast<DWORD>(size), &written, nullptr) ||
+        written == 0)
+      return;
+    done += written;
+  }
 }
 
 bool isColourTerminal(std::FILE* stream) {
@@ -169,20 +251,12 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind) {
   std::wstring target = widen(out.targetPath);
   if (target.empty()) return OutputStatus::cannotOpen;
 
-  // An existing target must be a plain file that may be written, as an
-  // overwrite in place would need: a read-only one is refused.
-  DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
-      return OutputStatus::cannotOpen;
-    HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return OutputStatus::cannotOpen;
-    ::CloseHandle(probe);
-  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-    return OutputStatus::cannotOpen;
+  TargetState state = checkTarget(target);
+  for (ULONGLONG start = ::GetTickCount64();
+       state == TargetState::held && waitForAnotherTry(start);) {
+    state = checkTarget(target);
   }
+  if (state != TargetState::replaceable) return OutputStatus::cannotOpen;
 
   // The new file: a fresh name beside the target, never an existing file.
   std::string name = out.targetPath.substr(directoryOf(out.targetPath).size());
@@ -223,16 +297,24 @@ OutputStatus commitOutputFile(OutputFile& out) {
   bool ok = !out.failed && ::FlushFileBuffers(handle) != 0;
   ok = (::_close(out.fd) == 0) && ok;
   out.fd = -1;
-  if (ok) {
-    // Moved and forgotten in one step: Ctrl+C meanwhile waits, and then
-    // finds the new table in place and nothing to remove.
-    PendingHeld held;
-    if (::MoveFileExW(widen(out.tempPath).c_str(), widen(out.targetPath).c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-      clearPendingFile();
-      out.tempPath.clear();
-      return OutputStatus::ok;
+  std::wstring temp = widen(out.tempPath);
+  std::wstring target = widen(out.targetPath);
+  for (ULONGLONG start = ::GetTickCount64(); ok;) {
+    DWORD error = 0;
+    {
+      // Moved and forgotten in one step: Ctrl+C meanwhile waits, and then
+      // finds the new table in place and nothing to remove.
+      PendingHeld held;
+      if (::MoveFileExW(temp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        clearPendingFile();
+        out.tempPath.clear();
+        return OutputStatus::ok;
+      }
+      error = ::GetLastError();
     }
+    // The wait is not under the lock: Ctrl+C meanwhile removes the new file.
+    ok = heldByAnother(error) && waitForAnotherTry(start);
   }
   platform::abandonOutputFile(out);
   return OutputStatus::cannotWrite;

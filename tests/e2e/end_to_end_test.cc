@@ -2,7 +2,12 @@
 // only POSIX systems have (modes, pipes, file size limits) is tested there;
 // everything else holds on Windows too.
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -341,6 +346,54 @@ TEST(EndToEnd, EveryByteOfANamePassesThrough) {
   EXPECT_EQ(table.substr(table.size() - name.size() - 3), name + "|\r\n");
 }
 
+TEST(EndToEnd, ReportsNamedInAnyScriptOpenAndMessagesShowTheirNames) {
+  // No one ANSI code page of Windows holds Cyrillic, Greek and CJK together:
+  // there such names reach the program only in UTF-16. A message written to a
+  // file shows them in UTF-8 on every system.
+  const std::string source = kSourceDir + "/examples/season/";
+  const std::string later = test::readFile(source + "turn15.rep");
+  const std::string earlier = test::readFile(source + "turn14.rep");
+  const std::map<std::string, std::string> reports = {
+      {"ход 15/Ход 15.rep", later},       {"ход 15/Ход 14.rep", earlier},
+      {"γύρος/Γύρος 15.rep", later},      {"γύρος/Γύρος 14.rep", earlier},
+      {"第十五回合/第15回合.rep", later}, {"第十五回合/第14回合.rep", earlier},
+  };
+  const std::string table = test::readFile(source + "expected-rating.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // empty: the season's table
+  } cases[] = {
+      {{"ход 15/Ход 15.rep", "ход 15/Ход 14.rep"}, ""},
+      {{"γύρος/Γύρος 15.rep", "γύρος/Γύρος 14.rep"}, ""},
+      {{"第十五回合/第15回合.rep", "第十五回合/第14回合.rep"}, ""},
+      {{"ход 15/Ход 15.rep", "γύρος/Γύρος 14.rep"}, ""},
+      {{"第十五回合/第15回合.rep", "ход 15/Ход 14.rep"}, ""},
+      {{"ход 15/Ход 16.rep", "ход 15/Ход 14.rep"}, "Cannot open file ход 15/Ход 16.rep.\n"},
+      {{"γύρος/Γύρος 15.rep", "γύρος/Γύρος 13.rep"}, "Cannot open file γύρος/Γύρος 13.rep.\n"},
+      {{"第十五回合/第16回合.rep", "第十五回合/第14回合.rep"},
+       "Cannot open file 第十五回合/第16回合.rep.\n"},
+      {{"第十六回合/第16回合.rep", "第十五回合/第14回合.rep"},
+       "Cannot open file 第十六回合/第16回合.rep.\n"},
+      {{"γύρος/Γύρος 14.rep", "ход 15/Ход 15.rep"},
+       "File ход 15/Ход 15.rep is newer. You must switch arguments.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    test::TempDir dir;
+    test::writeFile(dir.file("rating.ini"), test::readFile(source + "rating.ini"));
+    for (const auto& [name, bytes] : reports) {
+      std::filesystem::create_directory(test::pathOf(dir.file(name.substr(0, name.find('/')))));
+      test::writeFile(dir.file(name), bytes);
+    }
+    test::writeFile(dir.file("rating.txt"), kSentinel);
+    test::ProgramResult r = test::runProgram(dir.path, c.args);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.exitStatus, c.message.empty() ? 0 : 1);
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), c.message.empty() ? table : kSentinel);
+    EXPECT_EQ(test::listDirectory(dir.path).size(), 5u);  // no stray file
+  }
+}
+
 TEST_F(EndToEndOneGame, AReadOnlyRatingTxtIsLeftAlone) {
 #ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
@@ -357,6 +410,52 @@ TEST_F(EndToEndOneGame, AReadOnlyRatingTxtIsLeftAlone) {
   EXPECT_EQ(test::readFile(dir.file("rating.txt")), kSentinel);
   EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);
 }
+
+#ifdef _WIN32
+TEST(EndToEnd, ARatingTxtHeldByAnotherProgramIsWaitedForAboutASecond) {
+  // A virus scanner holds every new or changed file for a moment; an editor
+  // or a viewer may hold rating.txt open. A holder that shares only reading
+  // stops the check that rating.txt may be written; one that shares
+  // everything stops only the move of the new table over it.
+  const DWORD sharesAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  struct Holder {
+    std::string what;
+    DWORD share;       // what the holder lets others do meanwhile
+    int releaseAfter;  // milliseconds after the run starts; -1: only after it ends
+    std::string message;
+  } holders[] = {
+      {"shares reading, lets go after 200 ms", FILE_SHARE_READ, 200, ""},
+      {"shares reading, holds on", FILE_SHARE_READ, -1, "Cannot open output file.\n"},
+      {"shares everything, lets go after 200 ms", sharesAll, 200, ""},
+      {"shares everything, holds on", sharesAll, -1, "Cannot write output file.\n"},
+  };
+  const std::string source = kSourceDir + "/examples/worked/";
+  const std::string worked = test::readFile(source + "expected-rating.txt");
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(h.what);
+    test::TempDir dir;
+    for (const char* name : {"rating.ini", "turn7.rep", "turn8.rep"}) {
+      test::writeFile(dir.file(name), test::readFile(source + name));
+    }
+    test::writeFile(dir.file("rating.txt"), kSentinel);
+    HANDLE holder = ::CreateFileW(test::pathOf(dir.file("rating.txt")).c_str(), GENERIC_READ,
+                                  h.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    test::StartedProgram run;
+    test::startProgram(run, dir.path, {"turn8.rep", "turn7.rep"});
+    if (h.releaseAfter >= 0) {
+      ::Sleep(static_cast<DWORD>(h.releaseAfter));
+      ::CloseHandle(holder);
+    }
+    test::ProgramResult r = test::waitForProgram(run);
+    if (h.releaseAfter < 0) ::CloseHandle(holder);
+    EXPECT_EQ(r.out, h.message);
+    EXPECT_EQ(r.exitStatus, h.message.empty() ? 0 : 1);
+    EXPECT_EQ(test::readFile(dir.file("rating.txt")), h.message.empty() ? worked : kSentinel);
+    EXPECT_EQ(test::listDirectory(dir.path).size(), 4u);  // no stray file
+  }
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(EndToEndOneGame, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
