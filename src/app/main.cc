@@ -8,7 +8,7 @@
 
 #include "app/banner.h"
 #include "app/run.h"
-#include "io/file_system.h"
+#include "io/process.h"
 
 namespace {
 

@@ -139,8 +139,8 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
 }  // namespace
 
 ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lineTemplate) {
-  const TurnReport& newReport = *table.newReport;
-  const std::vector<EarlierRecord>& oldRecords = table.oldReport->earlier;
+  const LaterReport& newReport = *table.newReport;
+  const std::vector<EarlierRecord>& oldRecords = table.oldReport->players;
   ColumnWidths widths;
   // placeWidth: the later report's player count.
   measurePlayerCount(widths, newReport.playerCount);
@@ -156,11 +156,11 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // players-1m the run takes 0.93 s of processor time with it against
   // 1.06 s without (ratio 0.92, median of 9 alternate runs).
   constexpr std::size_t kAhead = 16;
-  bool ask = newReport.later.size() >= 32768;
-  for (std::size_t row = 0; row < newReport.later.size(); ++row) {
-    if (ask && row + kAhead < newReport.later.size() && table.namesakeRow[row + kAhead] >= 0)
+  bool ask = newReport.players.size() >= 32768;
+  for (std::size_t row = 0; row < newReport.players.size(); ++row) {
+    if (ask && row + kAhead < newReport.players.size() && table.namesakeRow[row + kAhead] >= 0)
       RATING_PREFETCH(&oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kAhead])]);
-    const LaterRecord& record = newReport.later[row];
+    const LaterRecord& record = newReport.players[row];
     measurePlayer(widths, record, nameAt(newReport.names, row));
     std::int32_t namesake = table.namesakeRow[row];
     if (namesake >= 0)

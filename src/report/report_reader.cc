@@ -28,7 +28,8 @@ std::string_view from(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readGameId(ReportReader& reader, Report& report) {
   if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
   std::string_view text = reader.line->text();
   std::size_t marker = text.find(kMarker);
@@ -42,7 +43,8 @@ ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
   return ReportStatus::ok;
 }
 
-ReportStatus readTurn(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readTurn(ReportReader& reader, Report& report) {
   std::string_view rest = reader.restOfFirstLine;
   std::size_t turn = rest.find(kTurn);
   if (turn == std::string_view::npos) return ReportStatus::notReport;
@@ -50,7 +52,8 @@ ReportStatus readTurn(ReportReader& reader, TurnReport& report) {
   return ReportStatus::ok;
 }
 
-ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readPlayerCount(ReportReader& reader, Report& report) {
   for (int skipped = 0; skipped < 2; ++skipped) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
   }
@@ -75,33 +78,42 @@ ReportStatus skipToStatusTable(ReportReader& reader) {
   return ReportStatus::ok;
 }
 
-void keepPlayer(TurnReport& report, ReportRole role, const PlayerRecord& record) {
+void keepPlayer(LaterReport& report, const PlayerRecord& record) {
   keepName(report.names, record.name);
   report.ratings.push_back(record.rating);
-  if (role == ReportRole::later) {
-    report.later.push_back({record.column1, record.column2, record.column3, record.column4,
+  report.players.push_back({record.column1, record.column2, record.column3, record.column4,
                             record.column5, record.column6, record.column7});
-  } else {
-    report.earlier.push_back({record.column5, record.column6, columnSum(record), record.column7});
-  }
 }
 
-ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole role) {
+void keepPlayer(EarlierReport& report, const PlayerRecord& record) {
+  keepName(report.names, record.name);
+  report.ratings.push_back(record.rating);
+  report.players.push_back({record.column5, record.column6, columnSum(record), record.column7});
+}
+
+template <typename Report>
+ReportStatus readPlayerRows(ReportReader& reader, Report& report) {
   std::size_t reserve = static_cast<std::size_t>(
       report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve);
   report.ratings.reserve(reserve);
-  if (role == ReportRole::later) {
-    report.later.reserve(reserve);
-  } else {
-    report.earlier.reserve(reserve);
-  }
+  report.players.reserve(reserve);
   for (std::int32_t row = 0; row < report.playerCount; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
     PlayerRecord record = parsePlayerRow(reader.line->text());
     computeDerivedValues(record);
-    keepPlayer(report, role, record);
+    keepPlayer(report, record);
   }
   return ReportStatus::ok;
 }
+
+// The two kinds of report that the operations are defined for.
+template ReportStatus readGameId(ReportReader&, LaterReport&);
+template ReportStatus readGameId(ReportReader&, EarlierReport&);
+template ReportStatus readTurn(ReportReader&, LaterReport&);
+template ReportStatus readTurn(ReportReader&, EarlierReport&);
+template ReportStatus readPlayerCount(ReportReader&, LaterReport&);
+template ReportStatus readPlayerCount(ReportReader&, EarlierReport&);
+template ReportStatus readPlayerRows(ReportReader&, LaterReport&);
+template ReportStatus readPlayerRows(ReportReader&, EarlierReport&);
 
 }  // namespace rating

@@ -35,7 +35,7 @@ struct NamePairing {
   std::vector<std::int32_t> firstRowOfName;
 };
 
-NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const NameKey& key) {
+NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const HashKey& key) {
   NamePairing pairing;
   NameIndex index = buildNameIndex(oldNames, key, &pairing.firstRowOfName);
   pairing.namesakeRow = findAllFirstNamed(index, newNames);
@@ -99,8 +99,8 @@ PlayerComparison continuing(const StandingsTable& table, std::size_t newRank) {
   c.name = nameAt(table.newReport->names, newRow);
   c.newPlace = placeOf(newRank);
   c.oldPlace = placeOf(static_cast<std::size_t>(table.partnerRank[newRank]));
-  c.newRecord = &table.newReport->later[newRow];
-  c.oldRecord = &table.oldReport->earlier[table.partnerRow[newRank]];
+  c.newRecord = &table.newReport->players[newRow];
+  c.oldRecord = &table.oldReport->players[table.partnerRow[newRank]];
   return c;
 }
 
@@ -111,7 +111,7 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
   c.name = nameAt(table.oldReport->names, oldRow);
   c.newPlace = place;
   c.oldPlace = placeOf(oldRank);
-  c.oldRecord = &table.oldReport->earlier[oldRow];
+  c.oldRecord = &table.oldReport->players[oldRow];
   return c;
 }
 
@@ -170,8 +170,8 @@ double absColumnSumChange(const PlayerComparison& line) {
   return toDouble(absolute(now - extendedFromFloat(line.oldRecord->columnSum)));
 }
 
-StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                              const NameKey& key) {
+StandingsTable buildStandings(const LaterReport& newReport, const EarlierReport& oldReport,
+                              const HashKey& key) {
   StandingsTable table;
   table.newReport = &newReport;
   table.oldReport = &oldReport;
@@ -191,16 +191,16 @@ StandingsCursor startOfTable(const StandingsTable& table) {
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const StandingsTable& table = *cursor.table;
-  const TurnReport& newReport = *table.newReport;
-  const TurnReport& oldReport = *table.oldReport;
+  const LaterReport& newReport = *table.newReport;
+  const EarlierReport& oldReport = *table.oldReport;
   while (cursor.newRank < table.partnerRank.size()) {
     std::size_t p = cursor.newRank++;
     if (cursor.prefetch && p + kAhead < table.partnerRank.size()) {
       std::uint32_t row = table.newRowAtRank[p + kAhead];
-      RATING_PREFETCH_OBJECT(newReport.later[row]);
+      RATING_PREFETCH_OBJECT(newReport.players[row]);
       RATING_PREFETCH(&newReport.names.ends[row]);
       if (table.partnerRank[p + kAhead] >= 0)
-        RATING_PREFETCH_OBJECT(oldReport.earlier[table.partnerRow[p + kAhead]]);
+        RATING_PREFETCH_OBJECT(oldReport.players[table.partnerRow[p + kAhead]]);
     }
     if (cursor.prefetch && p + kAhead / 2 < table.partnerRank.size())
       RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kAhead / 2]).data());
@@ -210,7 +210,7 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
     std::size_t q = cursor.oldRank++;
     if (cursor.prefetch && q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
       std::uint32_t row = table.oldRowAtRank[q + kAhead];
-      RATING_PREFETCH_OBJECT(oldReport.earlier[row]);
+      RATING_PREFETCH_OBJECT(oldReport.players[row]);
       RATING_PREFETCH(&oldReport.names.ends[row]);
     }
     if (cursor.prefetch && q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])

@@ -46,7 +46,7 @@ void sipRound(SipState& s) {
 // is fresh each run, no one can choose names that collide. A weaker keyed
 // mix would be cheaper, but fast multiply-and-shift hashes have collisions
 // that hold for every key.
-std::uint64_t hashName(const NameKey& key, std::string_view name) {
+std::uint64_t hashName(const HashKey& key, std::string_view name) {
   SipState s{key[0] ^ 0x736F6D6570736575ull, key[1] ^ 0x646F72616E646F6Dull,
              key[0] ^ 0x6C7967656E657261ull, key[1] ^ 0x7465646279746573ull};
   // An empty name may have no bytes at all to point to.
@@ -113,7 +113,7 @@ void countWalk(NameIndex& index, std::size_t probes) {
 
 }  // namespace
 
-NameIndex buildNameIndex(const NameList& names, const NameKey& key,
+NameIndex buildNameIndex(const NameList& names, const HashKey& key,
                          std::vector<std::int32_t>* firstOfName) {
   std::size_t count = names.ends.size();
   if (firstOfName) firstOfName->resize(count);
