@@ -12,6 +12,9 @@
 namespace rating {
 namespace {
 
+using port::kPrefetchAhead;
+using port::kPrefetchFrom;
+
 int digitClass(float v) {
   if (v > 99999) return 6;
   if (v > 9999) return 5;
@@ -151,15 +154,17 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // change of each later record against its first earlier namesake in row
   // order, which is not always the partner of its line. Widths only grow,
   // so the order of the records does not matter.
-  // The namesakes lie all over the earlier records: the one kAhead rows on
+  // The namesakes lie all over the earlier records: the one kPrefetchAhead rows
+  // on
   // is asked for now, on a list too large to stay in the cache. On
   // players-1m the run takes 0.93 s of processor time with it against
   // 1.06 s without (ratio 0.92, median of 9 alternate runs).
-  constexpr std::size_t kAhead = 16;
-  bool ask = newReport.players.size() >= 32768;
+  bool ask = newReport.players.size() >= kPrefetchFrom;
   for (std::size_t row = 0; row < newReport.players.size(); ++row) {
-    if (ask && row + kAhead < newReport.players.size() && table.namesakeRow[row + kAhead] >= 0)
-      RATING_PREFETCH(&oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kAhead])]);
+    if (ask && row + kPrefetchAhead < newReport.players.size() &&
+        table.namesakeRow[row + kPrefetchAhead] >= 0)
+      RATING_PREFETCH(
+          &oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kPrefetchAhead])]);
     const LaterRecord& record = newReport.players[row];
     measurePlayer(widths, record, nameAt(newReport.names, row));
     std::int32_t namesake = table.namesakeRow[row];

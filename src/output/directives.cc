@@ -96,7 +96,6 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   char* last = buffer.bytes + sizeof buffer.bytes - kValueTextSlack;
   char* p = first;
   if (negative) *p++ = '-';
-  // Only whole numbers are not small (2^53 < 10^17).
   if (!small) {
     // Only whole numbers get here (2^53 < 10^17).
     std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);

@@ -116,7 +116,7 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 }
 
 // The lines are visited in rank order, and their records and names lie in
-// row order all over memory. What the line kAhead places on reads is asked
+// row order all over memory. What the line kPrefetchAhead places on reads is asked
 // for now: first the index entries that lead to its records and name, and
 // half-way there the records and the name themselves, whose places those
 // entries give. On players-1m the run takes 1.31 s of processor time with
@@ -127,8 +127,8 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // call. A table of fewer lines than kPrefetchFrom lies in the cache after
 // its first walk and is walked without asking: asking anyway took
 // players-1k 5,579,583 instructions against 5,434,039 (2.7% more).
-constexpr std::size_t kAhead = 16;
-constexpr std::size_t kPrefetchFrom = 32768;
+using port::kPrefetchAhead;
+using port::kPrefetchFrom;
 
 // The first and the last byte of `object`, which may span two cache lines.
 #define RATING_PREFETCH_OBJECT(object)                            \
@@ -195,26 +195,28 @@ std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const EarlierReport& oldReport = *table.oldReport;
   while (cursor.newRank < table.partnerRank.size()) {
     std::size_t p = cursor.newRank++;
-    if (cursor.prefetch && p + kAhead < table.partnerRank.size()) {
-      std::uint32_t row = table.newRowAtRank[p + kAhead];
+    if (cursor.prefetch && p + kPrefetchAhead < table.partnerRank.size()) {
+      std::uint32_t row = table.newRowAtRank[p + kPrefetchAhead];
       RATING_PREFETCH_OBJECT(newReport.players[row]);
       RATING_PREFETCH(&newReport.names.ends[row]);
-      if (table.partnerRank[p + kAhead] >= 0)
-        RATING_PREFETCH_OBJECT(oldReport.players[table.partnerRow[p + kAhead]]);
+      if (table.partnerRank[p + kPrefetchAhead] >= 0)
+        RATING_PREFETCH_OBJECT(oldReport.players[table.partnerRow[p + kPrefetchAhead]]);
     }
-    if (cursor.prefetch && p + kAhead / 2 < table.partnerRank.size())
-      RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kAhead / 2]).data());
+    if (cursor.prefetch && p + kPrefetchAhead / 2 < table.partnerRank.size())
+      RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kPrefetchAhead / 2]).data());
     if (table.partnerRank[p] >= 0) return continuing(table, p);
   }
   while (cursor.oldRank < table.departed.size()) {
     std::size_t q = cursor.oldRank++;
-    if (cursor.prefetch && q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
-      std::uint32_t row = table.oldRowAtRank[q + kAhead];
+    if (cursor.prefetch && q + kPrefetchAhead < table.departed.size() &&
+        table.departed[q + kPrefetchAhead]) {
+      std::uint32_t row = table.oldRowAtRank[q + kPrefetchAhead];
       RATING_PREFETCH_OBJECT(oldReport.players[row]);
       RATING_PREFETCH(&oldReport.names.ends[row]);
     }
-    if (cursor.prefetch && q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])
-      RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kAhead / 2]).data());
+    if (cursor.prefetch && q + kPrefetchAhead / 2 < table.departed.size() &&
+        table.departed[q + kPrefetchAhead / 2])
+      RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kPrefetchAhead / 2]).data());
     if (table.departed[q]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
       return departed(table, q, cursor.departedPlace);

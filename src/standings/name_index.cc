@@ -8,6 +8,8 @@
 namespace rating {
 namespace {
 
+using port::kPrefetchAhead;
+
 std::uint64_t rotate(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
 
 // Eight bytes as a little-endian number, whatever the processor's order, so
@@ -132,9 +134,9 @@ NameIndex buildNameIndex(const NameList& names, const HashKey& key,
   // each name as it comes, the process takes 18% less CPU time on
   // names-200k of `make bench` and 17% less on players-1m (medians of paired
   // runs).
-  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kPrefetchAhead < count)
+      RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
@@ -185,10 +187,9 @@ std::int32_t findHashed(const NameIndex& index, std::string_view name, std::uint
 }  // namespace
 
 std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries) {
-  // A pipeline: the query `kAhead` places on has its home slot fetched, and
+  // A pipeline: the query `kPrefetchAhead` places on has its home slot fetched, and
   // the one halfway there has the end of the name behind that slot fetched,
   // so that both are in the cache when its turn comes.
-  constexpr std::size_t kAhead = 16;
   std::size_t count = queries.ends.size();
   std::vector<std::int32_t> found(count);
   if (!index.isOrdered) {
@@ -200,9 +201,10 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
     for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
     for (; i < count; ++i) {
-      if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
-      if (i + kAhead / 2 < count) {
-        std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
+      if (i + kPrefetchAhead < count)
+        RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
+      if (i + kPrefetchAhead / 2 < count) {
+        std::uint64_t entry = index.slots[hashes[i + kPrefetchAhead / 2] & mask];
         if (entry != 0) RATING_PREFETCH(&names.ends[(entry & 0xFFFFFFFFu) - 1]);
       }
       std::size_t probes = 0;

@@ -32,8 +32,7 @@ std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings) {
   // std::sort of the same keys, players-4m takes 5.63 s of processor time
   // instead of 6.15 s (ratio 0.90, median of 3 alternate runs), players-1m
   // 0.96 of it (within noise), while players-1k takes 11,312 instructions
-  // more (0.2%). Passing over a byte that is the same in every key saved
-  // nothing measurable and cost 5,660 instructions at players-1k; it went.
+  // more (0.2%).
   std::size_t n = ratings.size();
   std::vector<std::uint64_t> keys(n);
   for (std::size_t k = 0; k < n; ++k) {
