@@ -57,7 +57,7 @@ struct ReportReader {
   std::string restOfFirstLine;  // what follows the game identifier
 };
 
-// Each of the reading operations below is defined for LaterReport and
+// Each of the reading operations below is there for LaterReport and for
 // EarlierReport.
 
 // Reads the first line and takes the game identifier from it.
@@ -77,8 +77,8 @@ ReportStatus skipToStatusTable(ReportReader& reader);
 
 // Reads report.playerCount rows into `report`. Room is never set aside from
 // the claimed count alone, so a false count cannot exhaust memory.
-template <typename Report>
-ReportStatus readPlayerRows(ReportReader& reader, Report& report);
+ReportStatus readPlayerRows(ReportReader& reader, LaterReport& report);
+ReportStatus readPlayerRows(ReportReader& reader, EarlierReport& report);
 
 }  // namespace rating
 
