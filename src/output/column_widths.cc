@@ -70,15 +70,16 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // The values one directive takes over the lines of a table, as far as the
 // longest of their texts needs them. The longest integer text of a column is
 // that of its lowest or its highest value, so integers only move those two
-// bounds and are written out at the end. Writing out every integer instead
-// took 5,512,787 instructions at 1,000 players against 5,269,424 (4.6% more).
+// bounds and are written out at the end. Writing out every integer instead,
+// players-1k takes 5,947,641 instructions against 5,643,615 (5.4% more;
+// `BENCH_ONLY=players-1k make bench`).
 //
 // The same holds for the reals written with one decimal, by sign: the text
 // of a finite value whose sign bit is clear grows with the value, and that of
 // one whose sign bit is set (-0.0 included) with its magnitude. So they too
 // only move two bounds, and only infinities and NaNs, whose texts are words,
-// are written out as they come. Writing out every real as well took
-// 5,562,174 instructions at players-1k against 5,434,039 (2.4% more).
+// are written out as they come. Writing out every real as well, players-1k
+// takes 5,771,750 instructions against 5,643,615 (2.3% more).
 struct Extent {
   const Directive* directive;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();

@@ -17,8 +17,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first blank at or after p; there must be one within reach. A word of
 // eight bytes is tested per step, as names are a dozen bytes or so: a byte
-// at a time, players-1k took 5,475,649 instructions against 5,434,039
-// (0.8% more).
+// at a time, players-1k takes 5,697,125 instructions against 5,643,615 (0.9%
+// more; `BENCH_ONLY=players-1k make bench`).
 const char* findBlank(const char* p) {
   for (;; p += 8) {
     std::uint64_t blank = port::bytesEqualToEither(port::loadWord(p), ' ', '\t');
