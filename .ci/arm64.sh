@@ -19,7 +19,6 @@ command -v qemu-aarch64 >/dev/null || packages+=(qemu-user)
 command -v aarch64-linux-gnu-g++ >/dev/null || packages+=(g++-aarch64-linux-gnu)
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
 install_missing "${packages[@]}"
-jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== ARM64 cross build, tests under qemu-aarch64"
 cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
@@ -28,7 +27,7 @@ cmake --build build-arm64 -j "$jobs" >/dev/null
 (cd build-arm64 && ctest --output-on-failure -j "$jobs" -E '^install\.')
 
 echo "== x86-64 with the portable arithmetic and line scan"
-make check BUILD=build-portable JOBS="$jobs" \
+make check BUILD=build-portable \
   CMAKE_FLAGS="-DRATING_WERROR=ON -DRATING_PORTABLE_EXTENDED=ON -DRATING_PORTABLE_LINE_SCAN=ON"
 
 echo "== fuzzing the portable build, ${seconds} seconds a target"

@@ -1,4 +1,17 @@
-# Shared by the scripts of .ci/, which source it.
+# Shared by the scripts of .ci/ and by fuzz/run_fuzz.sh, which source it.
+
+# The parallel jobs of every build and test run: JOBS, else one per
+# processor, as `make` takes them. Exported, so that every script and make
+# see the same count.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export JOBS
+jobs=$JOBS
+
+# The fuzz targets, one a line in fuzz/targets.txt (fuzz/CMakeLists.txt reads
+# the same list).
+fuzz_targets() {
+  grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../fuzz/targets.txt"
+}
 
 # install_missing PACKAGE...: installs the Debian packages given, if any.
 # Callers list only what the machine lacks.
@@ -19,7 +32,7 @@ build_googletest() {
   if [ ! -f "$dir/prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake -S /usr/src/googletest -B "$dir/build" "$@" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$dir/prefix" >/dev/null
-    cmake --build "$dir/build" -j "${jobs:-2}" >/dev/null
+    cmake --build "$dir/build" -j "$jobs" >/dev/null
     cmake --install "$dir/build" >/dev/null
   fi
   echo "$dir/prefix/lib/cmake/GTest"

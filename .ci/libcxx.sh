@@ -11,7 +11,6 @@ command -v clang++-16 >/dev/null || packages+=(clang-16)
 [ -d /usr/lib/llvm-16/include/c++/v1 ] || packages+=(libc++-16-dev libc++abi-16-dev)
 [ -d /usr/src/googletest ] || packages+=(googletest)
 install_missing "${packages[@]}"
-jobs=${JOBS:-2}
 build=build-libcxx
 export CC=clang-16 CXX=clang++-16
 flags=(-DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++)

@@ -14,9 +14,9 @@ command -v wine >/dev/null || packages+=(wine wine64)
 command -v cmake >/dev/null || packages+=(cmake)
 install_missing "${packages[@]}"
 
-jobs=${JOBS:-2}
 toolchain=$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake
 build=build-win
+reference=build-win-reference
 
 echo "== GoogleTest for Windows"
 gtest_dir=$(build_googletest "$PWD/$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -34,8 +34,8 @@ if x86_64-w64-mingw32-objdump -p "$build/rating.exe" | grep -i "DLL Name" |
 fi
 
 echo "== Linux build, the reference"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs" --target rating >/dev/null
+cmake -S . -B "$reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATING_TESTS=OFF >/dev/null
+cmake --build "$reference" -j "$jobs" --target rating >/dev/null
 
 # A private, headless wine, started once so that each run does not wait.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/rating-wine.XXXXXX")
@@ -50,10 +50,10 @@ wine cmd /c exit >/dev/null 2>&1
 
 echo "== tests under wine"
 wine "$build/tests/rating_tests.exe" --gtest_brief=1
-for target in line_reader report template run extended; do
+for target in $(fuzz_targets); do
   wine "$build/fuzz/replay_$target.exe" "fuzz/corpus/$target"
 done
 
 echo "== golden cases, stops and repeated runs under wine"
-tests/e2e/platform_cases.sh . build/rating wine "$build/rating.exe"
+tests/e2e/platform_cases.sh . "$reference/rating" wine "$build/rating.exe"
 echo "windows: all green"

@@ -7,15 +7,19 @@ of names common to both, --tied the share of rows that repeat another row's
 values (and so its rating), --filler the lines of other text before the status
 table, --target-mb pads the report with filler lines until it is about that
 size. --filler-width sets the length of each filler line, its CR LF
-included (73 bytes unless given). --claim overrides the player count written in the header. --colliding
-makes every name one that the hash the program used before its hash was
-keyed files on the same value, as someone who read the source could choose
-them. --flood makes names of 232 bytes in groups of 63 that share one value
-of that hash (and so its 32-bit tag), the groups' home slots 128 apart in
-the earlier report's table, all names starting with the same 216 bytes;
---long makes names of the same length and start that share nothing more.
-Both write rows whose values are single digits, so that a row fits in a
-line of 255 bytes.
+included (73 bytes unless given). --claim overrides the player count written
+in the header.
+
+--colliding makes every name one of sixteen bytes aimed at the program's
+name table: under the key that the benchmark's build pins (RATING_PIN_KEY),
+the program's hash (SipHash-1-3, as in src/standings/name_index.cc) puts its
+home slot in the first eighth of the earlier report's table, so that the
+names crowd together, as someone who knew the key could choose them. (A
+run takes a fresh key otherwise, and then these are ordinary names.)
+--flood aims names of 232 bytes the same way, all starting with the same
+216 bytes, so that every comparison of two of them reads that far; --long
+makes names of the same length and start that are not aimed. Both write rows
+whose values are single digits, so that a row fits in a line of 255 bytes.
 """
 import argparse
 import os
@@ -36,72 +40,102 @@ def values(rng):
 
 MASK = (1 << 64) - 1
 
-
-def mix(h, word):
-    """One step of the unkeyed name hash over an eight-byte word."""
-    h = ((h ^ word) * 0xFF51AFD7ED558CCD) & MASK
-    return h ^ (h >> 32)
+# The key of the benchmark's build (RATING_PIN_KEY, src/io/process.cc): one
+# key in every run, so that names can be aimed at the program's table.
+PINNED_KEY = (0x0706050403020100, 0x0F0E0D0C0B0A0908)
 
 
-def colliding_names(count, rng):
-    """Sixteen-byte names whose hash is one and the same: the second word
-    undoes whatever the first did to the hash state."""
-    start = 0x9E3779B97F4A7C15 ^ 16
-    meet = 0x0123456789ABCDEF
+def rotate(x, bits):
+    return ((x << bits) | (x >> (64 - bits))) & MASK
+
+
+def sip_round(v0, v1, v2, v3):
+    v0 = (v0 + v1) & MASK
+    v1 = rotate(v1, 13) ^ v0
+    v0 = rotate(v0, 32)
+    v2 = (v2 + v3) & MASK
+    v3 = rotate(v3, 16) ^ v2
+    v0 = (v0 + v3) & MASK
+    v3 = rotate(v3, 21) ^ v0
+    v2 = (v2 + v1) & MASK
+    v1 = rotate(v1, 17) ^ v2
+    v2 = rotate(v2, 32)
+    return v0, v1, v2, v3
+
+
+def sip_start(key=PINNED_KEY):
+    return (key[0] ^ 0x736F6D6570736575, key[1] ^ 0x646F72616E646F6D,
+            key[0] ^ 0x6C7967656E657261, key[1] ^ 0x7465646279746573)
+
+
+def sip_words(state, data):
+    """The state after the whole eight-byte words of `data`."""
+    v0, v1, v2, v3 = state
+    for i in range(0, len(data) - len(data) % 8, 8):
+        word = int.from_bytes(data[i:i + 8], "little")
+        v3 ^= word
+        v0, v1, v2, v3 = sip_round(v0, v1, v2, v3)
+        v0 ^= word
+    return v0, v1, v2, v3
+
+
+def sip_finish(state, tail, length):
+    """The hash from the state after the whole words, the bytes after them
+    and the length of the whole name."""
+    v0, v1, v2, v3 = state
+    last = ((length & 0xFF) << 56) | int.from_bytes(tail, "little")
+    v3 ^= last
+    v0, v1, v2, v3 = sip_round(v0, v1, v2, v3)
+    v0 ^= last
+    v2 ^= 0xFF
+    for _ in range(3):
+        v0, v1, v2, v3 = sip_round(v0, v1, v2, v3)
+    return v0 ^ v1 ^ v2 ^ v3
+
+
+def name_hash(name, key=PINNED_KEY):
+    """The program's name hash (hashName in src/standings/name_index.cc):
+    SipHash-1-3 under `key`."""
+    whole = len(name) - len(name) % 8
+    return sip_finish(sip_words(sip_start(key), name), name[whole:], len(name))
+
+
+def table_capacity(players):
+    """The slots of the earlier report's name table: a power of two, at
+    least 16 and twice the names."""
+    capacity = 16
+    while capacity < 2 * players:
+        capacity *= 2
+    return capacity
+
+
+# An aimed name's home slot lies in the first 1/CROWDING of the table, so the
+# names of a report overfill that part and run together into one long walk.
+CROWDING = 8
+
+
+def aimed_names(count, capacity, start, rng):
+    """Names of `start` and then sixteen printable bytes whose home slots, in
+    a table of `capacity` slots under the benchmark's key, lie in its first
+    1/CROWDING: drawn at random and kept when they land there."""
     banned = {0x00, 0x09, 0x0A, 0x0D, 0x20}
-    letters = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    letters = bytes(c for c in range(33, 127) if c not in banned)
+    window = capacity // CROWDING
+    length = len(start) + 16
+    state = sip_words(sip_start(), start)
     names, seen = [], set()
     while len(names) < count:
-        first = bytes(rng.choice(letters) for _ in range(8))
-        second = (mix(start, int.from_bytes(first, "little")) ^ meet).to_bytes(8, "little")
-        if banned.intersection(second) or first in seen:
+        end = bytes(rng.choice(letters) for _ in range(16))
+        if end in seen:
             continue
-        seen.add(first)
-        names.append((first + second).decode("latin-1"))
+        if sip_finish(sip_words(state, end), b"", length) & (capacity - 1) < window:
+            seen.add(end)
+            names.append((start + end).decode("latin-1"))
     return names
 
 
 FLOOD_START = b"F" * 216
 FLOOD_LENGTH = 232
-
-
-def inverse(odd):
-    return pow(odd, -1, 1 << 64)
-
-
-def unkeyed_state(words, length):
-    h = 0x9E3779B97F4A7C15 ^ length
-    for w in words:
-        h = mix(h, w)
-    return h
-
-
-def flood_names(count, capacity, rng):
-    """Names in groups of 63, each group on one value of the unkeyed hash
-    whose home slot in a table of `capacity` slots is 128 * group. The last
-    two words of each name are chosen so that the state before them, which
-    the shared start fixes, is led to the group's value: the final steps of
-    the hash are undone one by one to find the state they must reach."""
-    start = unkeyed_state([int.from_bytes(FLOOD_START[i:i + 8], "little")
-                           for i in range(0, len(FLOOD_START), 8)], FLOOD_LENGTH)
-    banned = {0x00, 0x09, 0x0A, 0x0D, 0x20}
-    names, group = [], 0
-    while len(names) < count:
-        value = (rng.getrandbits(64) & ~(capacity - 1)) | (128 * group % capacity)
-        state = value ^ (value >> 29) ^ (value >> 58)
-        state = (state * inverse(0xC4CEB9FE1A85EC53)) & MASK
-        state ^= state >> 32
-        before_mix = (state * inverse(0xFF51AFD7ED558CCD)) & MASK
-        members = 0
-        while members < 63 and len(names) < count:
-            first = bytes(rng.randrange(33, 127) for _ in range(8))
-            second = (mix(start, int.from_bytes(first, "little")) ^ before_mix).to_bytes(8, "little")
-            if banned.intersection(second):
-                continue
-            names.append((FLOOD_START + first + second).decode("latin-1"))
-            members += 1
-        group += 1
-    return names
 
 
 def long_names(count, rng):
@@ -169,18 +203,14 @@ def main():
     os.makedirs(a.directory, exist_ok=True)
     shared = int(a.players * a.shared)
     if a.flood or a.long:
-        # The earlier report's names come first, each group whole; the later
-        # report's own names are asked for only, so theirs may share the
-        # home slots of earlier groups.
-        capacity = 16
-        while capacity < 2 * a.players:
-            capacity *= 2
-        pool = (flood_names(2 * a.players - shared, capacity, rng) if a.flood
-                else long_names(2 * a.players - shared, rng))
+        # The earlier report's names come first; the later report's own
+        # names are only looked up.
+        pool = (aimed_names(2 * a.players - shared, table_capacity(a.players), FLOOD_START, rng)
+                if a.flood else long_names(2 * a.players - shared, rng))
         names = pool[:shared] + pool[a.players:]
         extra = pool[shared:a.players]
     elif a.colliding:
-        pool = colliding_names(2 * a.players - shared, rng)
+        pool = aimed_names(2 * a.players - shared, table_capacity(a.players), b"", rng)
         names, extra = pool[:a.players], pool[a.players:]
     else:
         names = [f"P{i:07d}x{rng.randint(0, 999)}" for i in range(a.players)]

@@ -11,7 +11,7 @@
 namespace {
 
 // One key for every input, so that a run found by the fuzzer repeats.
-constexpr rating::RandomKey kPinnedKey = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
+constexpr rating::HashKey kPinnedKey = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
 
 std::string_view cut(std::string_view& rest) {
   constexpr std::string_view kSeparator = "@@@@\n";

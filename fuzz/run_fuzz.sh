@@ -8,6 +8,7 @@
 # as crash-* and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 root=$(pwd)
 build=build-fuzz
 options=()
@@ -21,11 +22,11 @@ done
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(line_reader report template run extended)
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRATING_FUZZ=ON -DRATING_TESTS=OFF ${options[@]+"${options[@]}"} >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
 
 status=0
 for target in "${targets[@]}"; do

@@ -3,18 +3,17 @@
 #ifndef RATING_TESTS_TEST_UTIL_H_
 #define RATING_TESTS_TEST_UTIL_H_
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/hash_key.h"
+
 namespace rating::test {
 
 // The hash key that the tests pin, so that every run of them repeats.
-inline constexpr std::array<std::uint64_t, 2> kPinnedKey = {0x0123456789ABCDEFull,
-                                                            0xFEDCBA9876543210ull};
+inline constexpr HashKey kPinnedKey = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

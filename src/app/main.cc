@@ -11,6 +11,7 @@
 #include "app/run.h"
 #include "io/file_names.h"
 #include "io/file_system.h"
+#include "io/process.h"
 
 namespace {
 

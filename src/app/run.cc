@@ -6,6 +6,7 @@
 
 #include "io/config.h"
 #include "io/line_reader.h"
+#include "io/process.h"
 #include "output/column_widths.h"
 #include "output/rating_file.h"
 #include "report/report_reader.h"
@@ -22,7 +23,7 @@ RunOutcome reportStop(ReportStatus status, const char* fileName) {
 // The later report, read whole. The reader closes its file when it goes, on
 // every path out.
 RunOutcome readLaterReport(const FileSystem& files, const char* path, LineBuffer& line,
-                           TurnReport& report) {
+                           LaterReport& report) {
   LineReader file;
   if (openLineReader(files, path, file) != OpenStatus::ok)
     return {RunStatus::cannotReadReport, path};
@@ -31,7 +32,7 @@ RunOutcome readLaterReport(const FileSystem& files, const char* path, LineBuffer
   if (s == ReportStatus::ok) s = readTurn(reader, report);
   if (s == ReportStatus::ok) s = readPlayerCount(reader, report);
   if (s == ReportStatus::ok) s = skipToStatusTable(reader);
-  if (s == ReportStatus::ok) s = readPlayerRows(reader, report, ReportRole::later);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report);
   if (s != ReportStatus::ok) return reportStop(s, path);
   return {RunStatus::done, {}};
 }
@@ -39,7 +40,7 @@ RunOutcome readLaterReport(const FileSystem& files, const char* path, LineBuffer
 // The earlier report, with the checks that pair it with the later one: the
 // games before its turn is looked for, the turns before the rest.
 RunOutcome readEarlierReport(const FileSystem& files, const char* path, LineBuffer& line,
-                             const TurnReport& later, TurnReport& report) {
+                             const LaterReport& later, EarlierReport& report) {
   LineReader file;
   if (openLineReader(files, path, file) != OpenStatus::ok)
     return {RunStatus::cannotReadReport, path};
@@ -52,7 +53,7 @@ RunOutcome readEarlierReport(const FileSystem& files, const char* path, LineBuff
   if (later.turn < report.turn) return {RunStatus::switchArguments, path};
   ReportStatus s = readPlayerCount(reader, report);
   if (s == ReportStatus::ok) s = skipToStatusTable(reader);
-  if (s == ReportStatus::ok) s = readPlayerRows(reader, report, ReportRole::earlier);
+  if (s == ReportStatus::ok) s = readPlayerRows(reader, report);
   if (s != ReportStatus::ok) return reportStop(s, path);
   return {RunStatus::done, {}};
 }
@@ -63,14 +64,14 @@ RunOutcome runSequence(const FileSystem& files, const RunArguments& arguments) {
   if (config.status == ConfigStatus::cannotOpen) return {RunStatus::cannotOpenConfig, {}};
   if (config.status == ConfigStatus::noTemplate) return {RunStatus::noTemplate, {}};
 
-  TurnReport newReport;
+  LaterReport newReport;
   RunOutcome read = readLaterReport(files, arguments.newReport, line, newReport);
   if (read.status != RunStatus::done) return read;
-  TurnReport oldReport;
+  EarlierReport oldReport;
   read = readEarlierReport(files, arguments.oldReport, line, newReport, oldReport);
   if (read.status != RunStatus::done) return read;
 
-  StandingsTable table = buildStandings(newReport, oldReport, randomKey(files));
+  StandingsTable table = buildStandings(newReport, oldReport, randomKey(files.pinnedKey));
   ColumnWidths widths = measureColumns(table, config.lineTemplate);
 
   // The rating file, replaced whole or not at all.

@@ -3,7 +3,6 @@
 // and the output file be written once, against this seam.
 #include "io/file_system.h"
 
-#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -58,25 +57,6 @@ void closeInputFile(InputFile& file) {
   file.memory = {};
   file.memoryPos = 0;
   file.inMemory = false;
-}
-
-RandomKey randomKey(const FileSystem& files) {
-  if (files.pinnedKey) return *files.pinnedKey;
-#ifdef RATING_PIN_KEY
-  return {0x0706050403020100ull, 0x0F0E0D0C0B0A0908ull};
-#else
-  RandomKey key{};
-  if (platform::randomKey(key)) return key;
-  // Far weaker than the system's source, but it still differs from run to
-  // run, and where addresses are randomised, from process to process.
-  std::uint64_t now = static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
-  std::uint64_t wall =
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  key[0] = now * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<std::uintptr_t>(&key);
-  key[1] = wall * 0xBF58476D1CE4E5B9ull ^ reinterpret_cast<std::uintptr_t>(&randomKey);
-  return key;
-#endif
 }
 
 OutputFile::~OutputFile() { abandonOutputFile(*this); }

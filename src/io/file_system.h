@@ -1,6 +1,7 @@
-// The program's one door to the operating system: files, the standard
-// streams and the console. Nothing else in the program includes a platform
-// header; everything it needs from the platform is declared here.
+// The program's door to the files of the operating system; its door to the
+// process itself (the standard streams, the console, signals, the random
+// key) is io/process.h. Nothing else in the program includes a platform
+// header.
 //
 // A FileSystem says where files live. With `memory` null they are the
 // platform's files; otherwise they are the entries of a MemoryFiles map, name
@@ -42,39 +43,31 @@
 #ifndef RATING_IO_FILE_SYSTEM_H_
 #define RATING_IO_FILE_SYSTEM_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "io/hash_key.h"
 
 namespace rating {
 
 // Files held in memory, by name.
 using MemoryFiles = std::map<std::string, std::string, std::less<>>;
 
-// 128 bits for keying a hash.
-using RandomKey = std::array<std::uint64_t, 2>;
-
 // A plain struct, not an interface with a class for each side: the only
 // other side is memory, which tests and the whole-run fuzz target use, and
 // a pointer to a map says that in one field.
 struct FileSystem {
   MemoryFiles* memory = nullptr;  // null: the platform's files
-  // Null: each run takes a fresh key from the system's random source. Tests
-  // and fuzz targets pin one here, so that their runs repeat exactly.
-  const RandomKey* pinnedKey = nullptr;
+  // The key a run hashes names with, which goes with the files it reads.
+  // Null: each run takes a fresh key from the system's random source
+  // (randomKey, io/process.h). Tests and fuzz targets pin one here, so that
+  // their runs repeat exactly.
+  const HashKey* pinnedKey = nullptr;
 };
-
-// The key for hashing what a run reads: the pinned key, or a fresh one from
-// the system's random source (getrandom or /dev/urandom on POSIX systems,
-// RtlGenRandom on Windows). Should that source fail, a mix of the clocks
-// and of addresses stands in for it. A build with RATING_PIN_KEY defined (the
-// benchmark's) pins one key for every run, so that instruction counts repeat.
-RandomKey randomKey(const FileSystem& files);
 
 // A file open for reading: a platform descriptor, or bytes in memory. It is
 // closed when the object goes, or earlier by closeInputFile.
@@ -146,38 +139,9 @@ OutputStatus commitOutputFile(OutputFile& out);
 // Gives up: closes and removes the new file, if any. Safe to call twice.
 void abandonOutputFile(OutputFile& out);
 
-// Readies the standard streams and the process: binary standard output and
-// error, so that every message has the same bytes on every platform, and
-// write failures reported as errors rather than ending the program (a full
-// disk past the file size limit, a closed pipe on standard output); and,
-// where the C library lets it be said, memory the run frees given back to
-// the system at once.
-void preparePlatform();
-
-// For a program that must end at once, with no memory to spare: removes the
-// named new file of an OutputFile still open, as the signal handler does. It
-// allocates nothing and may be called at any time.
-void removeNewFileNow();
-
-// Writes `size` bytes of `text` to standard output past the C library's
-// buffers, allocating nothing. Failures are ignored.
-void writeStandardOutputNow(const char* text, std::size_t size);
-
-// Writes a message of the run to standard output. Its file names are the
-// program's bytes (io/file_names.h). On a Windows console the message is
-// shown as wide text, so that every name reads as it was given whatever the
-// console's code page; a file or a pipe gets the bytes as they stand, as on
-// every other system. Failures are ignored.
-void writeMessage(std::string_view message);
-
-// Whether `stream` is a terminal that shows colour escape codes. On Windows
-// a console is switched to understand them first, where it can.
-bool isColourTerminal(std::FILE* stream);
-
 // The platform's own functions behind the ones above, for files on disk. Only
 // the files of this seam call them.
 namespace platform {
-bool randomKey(RandomKey& key);  // false when the system's source failed
 bool openInputFile(const char* path, InputFile& file);
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 void closeInputFile(InputFile& file);

@@ -8,19 +8,12 @@
 // ".rating.txt.XXXXXX" from the start and a signal handler removes it.
 #include <fcntl.h>
 #include <limits.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/param.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,13 +22,7 @@
 #include <vector>
 
 #include "io/file_system.h"
-
-#if defined(__linux__) && defined(__has_include)
-#if __has_include(<sys/random.h>)
-#include <sys/random.h>
-#define RATING_HAVE_GETRANDOM 1
-#endif
-#endif
+#include "io/process.h"
 
 namespace rating {
 namespace {
@@ -43,121 +30,6 @@ namespace {
 // The new file's name while it has one, whatever the target is called: a
 // target with a long name must not make it longer than a name may be.
 constexpr char kTempPrefix[] = ".rating.txt.";
-
-// ---------------------------------------------------------------------------
-// Removing the named new file when a signal ends the program.
-//
-// Every signal whose default action ends the process (signal(7)'s Term and
-// Core signals, the real-time ones too) gets a handler that removes the
-// named new file first. Two are left out: SIGPIPE, which is ignored so that
-// a closed standard output is a failed write (preparePlatform), and
-// SIGXFSZ, ignored so that a write past the file size limit fails and is
-// reported. The handler may only do what is safe in a signal handler: it
-// removes a path written out in advance and raises the signal again with its
-// default action, so that the program ends as the signal would have ended
-// it.
-
-// Signals that a fault of the program itself raises. They are never held:
-// one raised by a fault while held ends the program without the handler.
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
-
-constexpr int kOtherEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
-#ifdef SIGIO
-    SIGIO,
-#endif
-#if defined(SIGPOLL) && (!defined(SIGIO) || SIGPOLL != SIGIO)
-    SIGPOLL,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-#if defined(SIGLOST) && (!defined(SIGPWR) || SIGLOST != SIGPWR)
-    SIGLOST,
-#endif
-};
-
-// All of them, the real-time signals included.
-sigset_t endingSignals(bool withFaults) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kOtherEndingSignals) sigaddset(&set, signal);
-  if (withFaults) {
-    for (int signal : kFaultSignals) sigaddset(&set, signal);
-  }
-#ifdef SIGRTMIN
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
-#endif
-  return set;
-}
-
-std::array<char, PATH_MAX> gPendingPath{};
-volatile std::sig_atomic_t gPending = 0;
-
-void removePendingNow() {
-  if (gPending) ::unlink(gPendingPath.data());
-}
-
-extern "C" void removePendingFile(int signal) {
-  removePendingNow();
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);  // delivered, with the default action, once this returns
-}
-
-// Installs the handler once, for each ending signal that has its default
-// action: a run started with SIGHUP ignored (nohup) must go on ignoring it,
-// and a handler that was there first (a sanitizer's, the fuzzer's) stays.
-void installCleanupHandler() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  sigset_t all = endingSignals(true);
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (sigismember(&all, signal) != 1) continue;
-    struct sigaction previous;
-    if (::sigaction(signal, nullptr, &previous) != 0) continue;
-    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = removePendingFile;
-    action.sa_mask = all;  // one removal at a time
-    ::sigaction(signal, &action, nullptr);
-  }
-}
-
-// Blocks the ending signals, all but the faults, for as long as it lives, so
-// that a file is never created or renamed without the handler knowing of it.
-struct SignalsHeld {
-  sigset_t previous;
-  SignalsHeld() {
-    sigset_t set = endingSignals(false);
-    ::sigprocmask(SIG_BLOCK, &set, &previous);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-};
-
-// Both called with the signals held.
-bool setPending(const std::string& path) {
-  if (path.size() >= gPendingPath.size()) return false;
-  gPending = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(gPendingPath.data(), path.c_str(), path.size() + 1);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  gPending = 1;
-  return true;
-}
-
-void clearPending() { gPending = 0; }
-
-// ---------------------------------------------------------------------------
 
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -263,12 +135,12 @@ bool nameUnnamed(int fd, const std::string& directory, std::string& tempPath) {
   std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = directory + "/" + kTempPrefix + uniqueSuffix();
-    if (!setPending(candidate)) return false;
+    if (!platform::setPendingFile(candidate)) return false;
     if (::linkat(AT_FDCWD, source, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       tempPath = candidate;
       return true;
     }
-    clearPending();
+    platform::clearPendingFile();
     if (errno != EEXIST) return false;
   }
   return false;
@@ -294,67 +166,78 @@ void syncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
-}  // namespace
+// What the new file takes of the target it replaces: the target's mode,
+// owner and group, or with no target the mode a newly created file gets.
+struct TargetFile {
+  bool existing = false;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
 
-void preparePlatform() {
-  // Past a file size limit a write should fail and be reported, with the new
-  // file removed, rather than end the program on the spot. Likewise a closed
-  // pipe on standard output: the message is lost, the exit status stays.
-  ::signal(SIGXFSZ, SIG_IGN);
-  ::signal(SIGPIPE, SIG_IGN);
-#ifdef __GLIBC__
-  // glibc serves a block below the size of the largest block freed so far
-  // from its heap, where freed memory lingers. The run frees its growing
-  // lists' old copies of many megabytes as it reads, so later blocks of that
-  // size would land there; fixing the bound keeps every large block apart
-  // and gives it back when freed. On players-1m of `make bench` the peak is
-  // 114,572 kB with it against 118,756 kB without (117 and 122 bytes per
-  // pair of rows), at the same speed.
-  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+// Whether `target`, the file that `path` leads to, may be replaced, and what
+// of it the new file takes; nothing when it may not.
+std::optional<TargetFile> examineTarget(const char* path, const std::string& target) {
+  TargetFile file;
+  file.mode = 0666 & ~currentUmask();
+  struct stat st;
+  // Only a plain file is replaced, and anything else is refused unopened: a
+  // reader waiting on a FIFO would take an open and close for the end of
+  // the data, and opening a device may do something of its own.
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::nullopt;
+  // An existing target must be writable, as an overwrite in place would need.
+  // O_NONBLOCK keeps a FIFO that was put in its place since the check above
+  // from stalling the run. The path is opened as given, and what was opened
+  // must be the target the links were followed to: a link swapped in since
+  // then is not followed either.
+  int probe = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe < 0) {
+    if (errno == ENOENT) return file;
+    return std::nullopt;
+  }
+  struct stat resolved;
+  bool same = ::fstat(probe, &st) == 0 && ::stat(target.c_str(), &resolved) == 0 &&
+              st.st_dev == resolved.st_dev && st.st_ino == resolved.st_ino;
+  ::close(probe);
+  if (!same || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Set-user-ID and set-group-ID bits are never passed on to a new file.
+  file.mode = st.st_mode & 01777;
+  file.existing = true;
+  file.owner = st.st_uid;
+  file.group = st.st_gid;
+  return file;
 }
 
-void removeNewFileNow() { removePendingNow(); }
-
-void writeStandardOutputNow(const char* text, std::size_t size) {
-  platform::writeBytes(STDOUT_FILENO, text, size);
-}
-
-void writeMessage(std::string_view message) {
-  std::fwrite(message.data(), 1, message.size(), stdout);
-}
-
-bool isColourTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
-
-namespace platform {
-
-bool randomKey(RandomKey& key) {
-  unsigned char bytes[sizeof key];
-#ifdef RATING_HAVE_GETRANDOM
-  // Needs no file: it works in a chroot without /dev, and with no
-  // descriptors left.
-  if (::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
-    std::memcpy(key.data(), bytes, sizeof bytes);
+// Creates the new file in `directory`: unnamed where the system has such
+// files and `kind` allows, else named and recorded for the signal handler.
+// Sets out.fd, and out.unnamed or out.tempPath; false when it cannot.
+bool createNewFile(const std::string& directory, NewFileKind kind, OutputFile& out) {
+  platform::installCleanupHandler();
+  int fd = kind == NewFileKind::unnamedWherePossible ? openUnnamed(directory) : -1;
+  if (fd >= 0) {
+    out.unnamed = true;
+    out.fd = fd;
     return true;
   }
-#endif
-  int fd;
-  do {
-    fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  std::string pattern = directory + "/" + kTempPrefix + "XXXXXX";
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  platform::InterruptionsHeld held;
+  fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  if (!platform::setPendingFile(temp.data())) {
+    ::close(fd);
+    ::unlink(temp.data());
+    return false;
   }
-  ::close(fd);
-  if (got < sizeof bytes) return false;
-  std::memcpy(key.data(), bytes, sizeof bytes);
+  out.tempPath = temp.data();
+  out.fd = fd;
   return true;
 }
+
+}  // namespace
+
+namespace platform {
 
 bool writeBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -397,64 +280,17 @@ OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind)
   std::optional<std::string> target = resolveTarget(path);
   if (!target) return OutputStatus::cannotOpen;
   out.targetPath = *target;
-
-  mode_t mode = 0666 & ~currentUmask();
-  bool existing = false;
-  struct stat st;
-  // Only a plain file is replaced, and anything else is refused unopened: a
-  // reader waiting on a FIFO would take an open and close for the end of
-  // the data, and opening a device may do something of its own.
-  if (::stat(out.targetPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    return OutputStatus::cannotOpen;
-  }
-  // An existing target must be writable, as an overwrite in place would need.
-  // O_NONBLOCK keeps a FIFO put in its place since from stalling the run.
-  // The path is opened as given, and what was opened must be the target the
-  // links were followed to: a link swapped in since then is not followed
-  // either.
-  int probe = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (probe >= 0) {
-    struct stat resolved;
-    bool same = ::fstat(probe, &st) == 0 && ::stat(out.targetPath.c_str(), &resolved) == 0 &&
-                st.st_dev == resolved.st_dev && st.st_ino == resolved.st_ino;
-    ::close(probe);
-    if (!same || !S_ISREG(st.st_mode)) return OutputStatus::cannotOpen;
-    // Set-user-ID and set-group-ID bits are never passed on to a new file.
-    mode = st.st_mode & 01777;
-    existing = true;
-  } else if (errno != ENOENT) {
-    return OutputStatus::cannotOpen;
-  }
-
-  std::string directory = directoryOf(out.targetPath);
-  installCleanupHandler();
-  int fd = kind == NewFileKind::unnamedWherePossible ? openUnnamed(directory) : -1;
-  if (fd >= 0) {
-    out.unnamed = true;
-  } else {
-    std::string pattern = directory + "/" + kTempPrefix + "XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    SignalsHeld held;
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return OutputStatus::cannotOpen;
-    out.tempPath = temp.data();
-    if (!setPending(out.tempPath)) {
-      ::close(fd);
-      ::unlink(out.tempPath.c_str());
-      out.tempPath.clear();
-      return OutputStatus::cannotOpen;
-    }
-  }
-  out.fd = fd;
+  std::optional<TargetFile> replaced = examineTarget(path, out.targetPath);
+  if (!replaced) return OutputStatus::cannotOpen;
+  if (!createNewFile(directoryOf(out.targetPath), kind, out)) return OutputStatus::cannotOpen;
   // The owner and group of the file replaced, as far as the user may set
   // them: root gives the file back to its owner, others keep the group where
   // they belong to it, and otherwise what a new file of theirs gets.
-  if (existing && ::fchown(fd, st.st_uid, st.st_gid) != 0 &&
-      ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+  if (replaced->existing && ::fchown(out.fd, replaced->owner, replaced->group) != 0 &&
+      ::fchown(out.fd, static_cast<uid_t>(-1), replaced->group) != 0) {
     // Nothing more may be set; the file stays the user's own.
   }
-  if (::fchmod(fd, mode) != 0) {
+  if (::fchmod(out.fd, replaced->mode) != 0) {
     platform::abandonOutputFile(out);
     return OutputStatus::cannotOpen;
   }
@@ -466,7 +302,7 @@ OutputStatus commitOutputFile(OutputFile& out) {
   std::string directory = directoryOf(out.targetPath);
   // From naming the file to renaming it the clean-up signals wait, so that
   // neither name is left behind by them.
-  SignalsHeld held;
+  InterruptionsHeld held;
   if (ok && out.unnamed) {
     ok = nameUnnamed(out.fd, directory, out.tempPath);
     if (ok) out.unnamed = false;
@@ -475,7 +311,7 @@ OutputStatus commitOutputFile(OutputFile& out) {
   ok = (::close(out.fd) == 0) && ok;
   out.fd = -1;
   if (ok && ::rename(out.tempPath.c_str(), out.targetPath.c_str()) == 0) {
-    clearPending();
+    clearPendingFile();
     out.tempPath.clear();
     syncDirectory(directory);
     return OutputStatus::ok;
@@ -490,7 +326,7 @@ void abandonOutputFile(OutputFile& out) {
   out.unnamed = false;
   if (!out.tempPath.empty()) {
     ::unlink(out.tempPath.c_str());
-    clearPending();
+    clearPendingFile();
   }
   out.tempPath.clear();
   out.buffer.clear();

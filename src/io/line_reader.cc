@@ -36,10 +36,11 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // The first CR or LF in [begin, end), or end. Sixteen bytes are looked at
 // per step with SSE2 where the processor has it: the lines of a report are
 // short, and one pass for both bytes costs less than a library search for
-// each. Against two memchr calls (LF, then CR before it) `make bench`'s
-// players-1k run takes 5,428,393 instructions instead of 5,497,896 and
-// players-100k 547,263,302 instead of 554,138,368 (1.3% fewer); the 200 MB
-// reports' filler, which the heading search passes over, is not affected.
+// each. Against two memchr calls (LF, then CR before it) the players-1k run
+// takes 5,643,615 instructions instead of 5,713,118 and players-100k
+// 568,027,599 instead of 574,902,665 (1.2% fewer; `BENCH_ONLY=players-100k
+// BENCH_INSTRUCTIONS=1 make bench`); the 200 MB reports' filler, which the
+// heading search passes over, is not affected.
 // Elsewhere eight bytes are looked at per step in a 64-bit word.
 const char* findLineEnd(const char* begin, const char* end) {
   const char* p = begin;
@@ -52,9 +53,11 @@ const char* findLineEnd(const char* begin, const char* end) {
   // Two words per step, first tested together for any byte below 14 (CR
   // is 13, LF 10): in report text that is a line end or, rarely, a tab.
   // Only then is each word tested exactly for CR and LF, with no carry
-  // across bytes. Measured on two 57 MB reports of 72-byte lines, a whole
-  // run takes 7% more processor time than with SSE2 (0.040 s against
-  // 0.0375 s, median of 81 runs); one word per step took 17% more.
+  // across bytes. Built so on an x86-64 (RATING_PORTABLE_LINE_SCAN), the
+  // players-100k run takes 579,226,286 instructions, against 568,027,599
+  // with SSE2 and 588,027,271 with one word per step (`BENCH_ONLY=players-100k
+  // BENCH_INSTRUCTIONS=1 BENCH_FLAGS=-DRATING_PORTABLE_LINE_SCAN=ON make
+  // bench`).
   for (; end - p >= 16; p += 16) {
     std::uint64_t words[2] = {port::loadWord(p), port::loadWord(p + 8)};
     if ((port::anyByteBelow(words[0], 14) | port::anyByteBelow(words[1], 14)) == 0) continue;
@@ -98,9 +101,9 @@ void closeLineReader(LineReader& reader) { closeInputFile(reader.file); }
 bool readLine(LineReader& reader, LineBuffer& line) {
   if (!hasByte(reader)) return false;
   // A line that lies whole in the buffer, its line end included, is handed
-  // out where it lies, with no copy. On the 200 MB reports of `make bench`
-  // (five million lines) that took the run from 117 ms to 99 ms, against
-  // 49 ms for `cat` (medians of 21 runs).
+  // out where it lies, with no copy. Copied, players-100k takes 571,227,228
+  // instructions against 568,027,599 (0.6% more; `BENCH_ONLY=players-100k
+  // BENCH_INSTRUCTIONS=1 make bench`).
   const char* begin = reader.data + reader.pos;
   const char* end = reader.data + reader.size;
   const char* stop = findLineEnd(begin, end);
@@ -166,10 +169,10 @@ bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view need
       restOfLongLine = stop == end;
     }
     // The library's search for the needle runs over the whole buffer at once.
-    // Against reading line by line and searching each line, `make bench`'s
-    // typical run takes 318,160 instructions instead of 990,982, and
-    // reports-200mb 0.59 of the processor time (0.070 s against 0.117 s),
-    // short-lines-200mb 0.60 (medians of 9 alternate runs).
+    // Against reading line by line and searching each line, the typical run
+    // takes 328,737 instructions instead of 1,001,543, and reports-200mb
+    // 38,023,285 instead of 878,332,277 (`BENCH_ONLY=typical,reports-200mb
+    // BENCH_INSTRUCTIONS=1 make bench`).
     std::string_view text(start, static_cast<std::size_t>(end - start));
     for (std::size_t at = text.find(needle); at != std::string_view::npos;
          at = text.find(needle, at + 1)) {

@@ -12,6 +12,9 @@
 namespace rating {
 namespace {
 
+using port::kPrefetchAhead;
+using port::kPrefetchFrom;
+
 int digitClass(float v) {
   if (v > 99999) return 6;
   if (v > 9999) return 5;
@@ -67,15 +70,16 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // The values one directive takes over the lines of a table, as far as the
 // longest of their texts needs them. The longest integer text of a column is
 // that of its lowest or its highest value, so integers only move those two
-// bounds and are written out at the end. Writing out every integer instead
-// took 5,512,787 instructions at 1,000 players against 5,269,424 (4.6% more).
+// bounds and are written out at the end. Writing out every integer instead,
+// players-1k takes 5,947,641 instructions against 5,643,615 (5.4% more;
+// `BENCH_ONLY=players-1k make bench`).
 //
 // The same holds for the reals written with one decimal, by sign: the text
 // of a finite value whose sign bit is clear grows with the value, and that of
 // one whose sign bit is set (-0.0 included) with its magnitude. So they too
 // only move two bounds, and only infinities and NaNs, whose texts are words,
-// are written out as they come. Writing out every real as well took
-// 5,562,174 instructions at players-1k against 5,434,039 (2.4% more).
+// are written out as they come. Writing out every real as well, players-1k
+// takes 5,771,750 instructions against 5,643,615 (2.3% more).
 struct Extent {
   const Directive* directive;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
@@ -139,8 +143,8 @@ void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
 }  // namespace
 
 ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lineTemplate) {
-  const TurnReport& newReport = *table.newReport;
-  const std::vector<EarlierRecord>& oldRecords = table.oldReport->earlier;
+  const LaterReport& newReport = *table.newReport;
+  const std::vector<EarlierRecord>& oldRecords = table.oldReport->players;
   ColumnWidths widths;
   // placeWidth: the later report's player count.
   measurePlayerCount(widths, newReport.playerCount);
@@ -151,16 +155,18 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // change of each later record against its first earlier namesake in row
   // order, which is not always the partner of its line. Widths only grow,
   // so the order of the records does not matter.
-  // The namesakes lie all over the earlier records: the one kAhead rows on
+  // The namesakes lie all over the earlier records: the one kPrefetchAhead rows
+  // on
   // is asked for now, on a list too large to stay in the cache. On
   // players-1m the run takes 0.93 s of processor time with it against
   // 1.06 s without (ratio 0.92, median of 9 alternate runs).
-  constexpr std::size_t kAhead = 16;
-  bool ask = newReport.later.size() >= 32768;
-  for (std::size_t row = 0; row < newReport.later.size(); ++row) {
-    if (ask && row + kAhead < newReport.later.size() && table.namesakeRow[row + kAhead] >= 0)
-      RATING_PREFETCH(&oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kAhead])]);
-    const LaterRecord& record = newReport.later[row];
+  bool ask = newReport.players.size() >= kPrefetchFrom;
+  for (std::size_t row = 0; row < newReport.players.size(); ++row) {
+    if (ask && row + kPrefetchAhead < newReport.players.size() &&
+        table.namesakeRow[row + kPrefetchAhead] >= 0)
+      RATING_PREFETCH(
+          &oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kPrefetchAhead])]);
+    const LaterRecord& record = newReport.players[row];
     measurePlayer(widths, record, nameAt(newReport.names, row));
     std::int32_t namesake = table.namesakeRow[row];
     if (namesake >= 0)

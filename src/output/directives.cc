@@ -28,9 +28,9 @@ std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
 // in libm, whose loading costs more than a typical run's table.)
 //
 // The program's own "%.1f" (oneDecimalText below with this) pays: with
-// std::to_chars and a precision of 1, `make bench`'s typical run took 352,470
-// instructions against 312,514 and players-1k 6,362,156 against 5,428,393;
-// with snprintf, 346,221 and 8,062,168.
+// std::to_chars and a precision of 1 for the finite values, the typical run
+// takes 369,858 instructions against 328,737 and players-1k 6,463,866 against
+// 5,643,615 (`BENCH_ONLY=typical,players-1k make bench`).
 char* wholeNumberText(std::uint64_t significand, int exponent, char* p, char* last) {
   std::uint32_t limbs[34] = {};
   int size = exponent / 32 + 3;
@@ -96,7 +96,6 @@ std::string_view oneDecimalText(double value, ValueTextBuffer& buffer) {
   char* last = buffer.bytes + sizeof buffer.bytes - kValueTextSlack;
   char* p = first;
   if (negative) *p++ = '-';
-  // Only whole numbers are not small (2^53 < 10^17).
   if (!small) {
     // Only whole numbers get here (2^53 < 10^17).
     std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);

@@ -26,9 +26,9 @@ namespace {
 // of up to kBlock bytes are moved as one fixed-size block, which the compiler
 // turns into a couple of register moves instead of a library call; the
 // block may run past the piece: past a number's text into the slack of its
-// buffer, past the line into the room lineRoom adds. With a memcpy
-// and a memset of each piece's own length the players-1k benchmark took
-// 5,499,853 instructions against 5,269,424 (4.4% more).
+// buffer, past the line into the room lineRoom adds. With a memcpy and a
+// memset of each piece's own length, players-1k takes 5,873,227 instructions
+// against 5,643,615 (4.1% more; `BENCH_ONLY=players-1k make bench`).
 constexpr std::size_t kBlock = kValueTextSlack;
 constexpr char kBlanks[kBlock + 1] = "                ";
 

@@ -74,17 +74,6 @@ inline unsigned sixteenBytesEqualToEither(const char* p, char a, char b) {
                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)));
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
-
-// Bit i set where p[i] equals `a` and p[i + 1] equals `b`, for i from 0 to
-// 15 (seventeen bytes at p are read, with no alignment needed); bits 16 and
-// above are clear.
-inline unsigned sixteenPairsEqualTo(const char* p, char a, char b) {
-  __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  __m128i found = _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(a)),
-                                _mm_cmpeq_epi8(second, _mm_set1_epi8(b)));
-  return static_cast<unsigned>(_mm_movemask_epi8(found));
-}
 #endif
 
 }  // namespace rating::port

@@ -18,4 +18,20 @@
 #define RATING_PREFETCH(address) static_cast<void>(address)
 #endif
 
+#include <cstddef>
+
+namespace rating::port {
+
+// How many items ahead a loop over a large list asks for what it will read:
+// far enough for a line to arrive from memory before its turn, near enough
+// that it is still in the cache then. A loop that asks in two steps asks for
+// the second half-way there.
+inline constexpr std::size_t kPrefetchAhead = 16;
+
+// A list of fewer items than this stays in the cache once it has been
+// walked, and is walked again without asking.
+inline constexpr std::size_t kPrefetchFrom = 32768;
+
+}  // namespace rating::port
+
 #endif  // RATING_PORT_HINTS_H_

@@ -17,8 +17,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first blank at or after p; there must be one within reach. A word of
 // eight bytes is tested per step, as names are a dozen bytes or so: a byte
-// at a time, players-1k took 5,475,649 instructions against 5,434,039
-// (0.8% more).
+// at a time, players-1k takes 5,697,125 instructions against 5,643,615 (0.9%
+// more; `BENCH_ONLY=players-1k make bench`).
 const char* findBlank(const char* p) {
   for (;; p += 8) {
     std::uint64_t blank = port::bytesEqualToEither(port::loadWord(p), ' ', '\t');
@@ -88,20 +88,24 @@ void keepName(NameList& names, std::string_view name) {
 
 namespace {
 
-Extended sumOf(float column1, float column2, float column3, float column4) {
+// The column sum unrounded: column1 + column2 + column3 + column4, added in
+// this order at extended precision.
+Extended extendedColumnSum(float column1, float column2, float column3, float column4) {
   Extended sum = extendedFromFloat(column1) + extendedFromFloat(column2);
   sum = sum + extendedFromFloat(column3);
   return sum + extendedFromFloat(column4);
 }
 
-}  // namespace
-
-Extended sumOfColumns1To4(const PlayerRecord& record) {
-  return sumOf(record.column1, record.column2, record.column3, record.column4);
+Extended extendedColumnSum(const PlayerRecord& record) {
+  return extendedColumnSum(record.column1, record.column2, record.column3, record.column4);
 }
 
+}  // namespace
+
+float columnSum(const PlayerRecord& record) { return toFloat(extendedColumnSum(record)); }
+
 float columnSum(const LaterRecord& record) {
-  return toFloat(sumOf(record.column1, record.column2, record.column3, record.column4));
+  return toFloat(extendedColumnSum(record.column1, record.column2, record.column3, record.column4));
 }
 
 float weightedOf(float column5, float column6) {
@@ -110,14 +114,12 @@ float weightedOf(float column5, float column6) {
   return toFloat(column6Part + column5Part);
 }
 
-float columnSum(const PlayerRecord& record) { return toFloat(sumOfColumns1To4(record)); }
-
 void computeDerivedValues(PlayerRecord& record) {
   // The order of the operations is part of the result: each step is rounded
   // to the 64-bit significand, and only the stored fields to float.
   record.weighted = weightedOf(record.column5, record.column6);
 
-  Extended product = sumOfColumns1To4(record) * extendedFromFloat(record.weighted);
+  Extended product = extendedColumnSum(record) * extendedFromFloat(record.weighted);
   record.rating = toFloat(timesQuarter(product));
 }
 

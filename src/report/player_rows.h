@@ -66,15 +66,11 @@ inline std::string_view nameAt(const NameList& names, std::size_t row) {
 // into `row`.
 PlayerRecord parsePlayerRow(std::string_view row);
 
-// column1 + column2 + column3 + column4, added in this order at extended
-// precision, unrounded.
-Extended sumOfColumns1To4(const PlayerRecord& record);
-
 // column6 * 0.75 + column5 * 0.25 at extended precision, rounded to float.
 float weightedOf(float column5, float column6);
 
-// column1 + column2 + column3 + column4, added in that order at extended
-// precision and rounded once to float.
+// The column sum: column1 + column2 + column3 + column4, added in that order
+// at extended precision and rounded once to float.
 float columnSum(const PlayerRecord& record);
 float columnSum(const LaterRecord& record);
 

@@ -16,6 +16,15 @@ constexpr std::string_view kStatusHeading = "Status of Players";
 // before they have been seen.
 constexpr std::int32_t kInitialRowReserve = 4096;
 
+LaterRecord laterRecordOf(const PlayerRecord& record) {
+  return {record.column1, record.column2, record.column3, record.column4,
+          record.column5, record.column6, record.column7};
+}
+
+EarlierRecord earlierRecordOf(const PlayerRecord& record) {
+  return {record.column5, record.column6, columnSum(record), record.column7};
+}
+
 ReportStatus readNext(ReportReader& reader) {
   if (readLine(*reader.lines, *reader.line)) return ReportStatus::ok;
   return reader.lines->failed ? ReportStatus::readError : ReportStatus::notReport;
@@ -28,7 +37,8 @@ std::string_view from(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readGameId(ReportReader& reader, Report& report) {
   if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
   std::string_view text = reader.line->text();
   std::size_t marker = text.find(kMarker);
@@ -42,7 +52,8 @@ ReportStatus readGameId(ReportReader& reader, TurnReport& report) {
   return ReportStatus::ok;
 }
 
-ReportStatus readTurn(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readTurn(ReportReader& reader, Report& report) {
   std::string_view rest = reader.restOfFirstLine;
   std::size_t turn = rest.find(kTurn);
   if (turn == std::string_view::npos) return ReportStatus::notReport;
@@ -50,7 +61,8 @@ ReportStatus readTurn(ReportReader& reader, TurnReport& report) {
   return ReportStatus::ok;
 }
 
-ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report) {
+template <typename Report>
+ReportStatus readPlayerCount(ReportReader& reader, Report& report) {
   for (int skipped = 0; skipped < 2; ++skipped) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
   }
@@ -75,33 +87,62 @@ ReportStatus skipToStatusTable(ReportReader& reader) {
   return ReportStatus::ok;
 }
 
-void keepPlayer(TurnReport& report, ReportRole role, const PlayerRecord& record) {
+void keepPlayer(LaterReport& report, const PlayerRecord& record) {
   keepName(report.names, record.name);
   report.ratings.push_back(record.rating);
-  if (role == ReportRole::later) {
-    report.later.push_back({record.column1, record.column2, record.column3, record.column4,
-                            record.column5, record.column6, record.column7});
-  } else {
-    report.earlier.push_back({record.column5, record.column6, columnSum(record), record.column7});
-  }
+  report.players.push_back(laterRecordOf(record));
 }
 
-ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole role) {
-  std::size_t reserve = static_cast<std::size_t>(
-      report.playerCount < kInitialRowReserve ? report.playerCount : kInitialRowReserve);
-  report.ratings.reserve(reserve);
-  if (role == ReportRole::later) {
-    report.later.reserve(reserve);
-  } else {
-    report.earlier.reserve(reserve);
-  }
-  for (std::int32_t row = 0; row < report.playerCount; ++row) {
+void keepPlayer(EarlierReport& report, const PlayerRecord& record) {
+  keepName(report.names, record.name);
+  report.ratings.push_back(record.rating);
+  report.players.push_back(earlierRecordOf(record));
+}
+
+namespace {
+
+// The rows of either kind of report, in one loop: the row parser and the
+// name store are then called from one place each and built into it. Read
+// once per kind of report instead, players-1k took 5,747,438 instructions
+// against 5,659,425 (`BENCH_ONLY=players-1k make bench`).
+ReportStatus readRows(ReportReader& reader, std::int32_t count, NameList& names,
+                      std::vector<float>& ratings, std::vector<LaterRecord>* later,
+                      std::vector<EarlierRecord>* earlier) {
+  std::size_t reserve =
+      static_cast<std::size_t>(count < kInitialRowReserve ? count : kInitialRowReserve);
+  ratings.reserve(reserve);
+  if (later) later->reserve(reserve);
+  if (earlier) earlier->reserve(reserve);
+  for (std::int32_t row = 0; row < count; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
     PlayerRecord record = parsePlayerRow(reader.line->text());
     computeDerivedValues(record);
-    keepPlayer(report, role, record);
+    keepName(names, record.name);
+    ratings.push_back(record.rating);
+    if (later) later->push_back(laterRecordOf(record));
+    if (earlier) earlier->push_back(earlierRecordOf(record));
   }
   return ReportStatus::ok;
 }
+
+}  // namespace
+
+ReportStatus readPlayerRows(ReportReader& reader, LaterReport& report) {
+  return readRows(reader, report.playerCount, report.names, report.ratings, &report.players,
+                  nullptr);
+}
+
+ReportStatus readPlayerRows(ReportReader& reader, EarlierReport& report) {
+  return readRows(reader, report.playerCount, report.names, report.ratings, nullptr,
+                  &report.players);
+}
+
+// The two kinds of report that the operations are defined for.
+template ReportStatus readGameId(ReportReader&, LaterReport&);
+template ReportStatus readGameId(ReportReader&, EarlierReport&);
+template ReportStatus readTurn(ReportReader&, LaterReport&);
+template ReportStatus readTurn(ReportReader&, EarlierReport&);
+template ReportStatus readPlayerCount(ReportReader&, LaterReport&);
+template ReportStatus readPlayerCount(ReportReader&, EarlierReport&);
 
 }  // namespace rating

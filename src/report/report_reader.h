@@ -25,29 +25,29 @@
 
 namespace rating {
 
-// Which of the two reports a report is: each keeps of its rows only what the
-// table reads of it.
-enum class ReportRole { later, earlier };
-
 // A report's header and rows. Rows stay in file order: a row's index is the
-// same in `names`, `ratings` and the records, and ranking does not move them.
-// A later report fills `later`, an earlier one `earlier`; the other stays
-// empty.
+// same in `names`, `ratings` and `players`, and ranking does not move them.
+// Each report keeps of its rows only what the table reads of it: a later
+// report LaterRecords, an earlier one EarlierRecords.
+template <typename Record>
 struct TurnReport {
   std::string gameId;
   std::int32_t turn = 0;
   std::int32_t playerCount = 0;
   NameList names;
   std::vector<float> ratings;
-  std::vector<LaterRecord> later;
-  std::vector<EarlierRecord> earlier;
+  std::vector<Record> players;
 
   std::size_t rowCount() const { return ratings.size(); }
 };
 
+using LaterReport = TurnReport<LaterRecord>;
+using EarlierReport = TurnReport<EarlierRecord>;
+
 // Appends `record` (its derived values set) as the next row of `report`,
-// keeping what a report of `role` keeps.
-void keepPlayer(TurnReport& report, ReportRole role, const PlayerRecord& record);
+// keeping what a report of its kind keeps.
+void keepPlayer(LaterReport& report, const PlayerRecord& record);
+void keepPlayer(EarlierReport& report, const PlayerRecord& record);
 
 enum class ReportStatus { ok, notReport, readError };
 
@@ -57,22 +57,28 @@ struct ReportReader {
   std::string restOfFirstLine;  // what follows the game identifier
 };
 
+// Each of the reading operations below is there for LaterReport and for
+// EarlierReport.
+
 // Reads the first line and takes the game identifier from it.
-ReportStatus readGameId(ReportReader& reader, TurnReport& report);
+template <typename Report>
+ReportStatus readGameId(ReportReader& reader, Report& report);
 
 // Takes the turn number after "Turn " in the rest of the first line.
-ReportStatus readTurn(ReportReader& reader, TurnReport& report);
+template <typename Report>
+ReportStatus readTurn(ReportReader& reader, Report& report);
 
 // Reads up to the "Players:" line and takes the player count.
-ReportStatus readPlayerCount(ReportReader& reader, TurnReport& report);
+template <typename Report>
+ReportStatus readPlayerCount(ReportReader& reader, Report& report);
 
 // Reads up to and including the two lines after the "Status of Players" line.
 ReportStatus skipToStatusTable(ReportReader& reader);
 
-// Reads report.playerCount rows into `report` as a report of `role`. Room is
-// never set aside from the claimed count alone, so a false count cannot
-// exhaust memory.
-ReportStatus readPlayerRows(ReportReader& reader, TurnReport& report, ReportRole role);
+// Reads report.playerCount rows into `report`. Room is never set aside from
+// the claimed count alone, so a false count cannot exhaust memory.
+ReportStatus readPlayerRows(ReportReader& reader, LaterReport& report);
+ReportStatus readPlayerRows(ReportReader& reader, EarlierReport& report);
 
 }  // namespace rating
 

@@ -35,7 +35,7 @@ struct NamePairing {
   std::vector<std::int32_t> firstRowOfName;
 };
 
-NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const NameKey& key) {
+NamePairing pairByName(const NameList& newNames, const NameList& oldNames, const HashKey& key) {
   NamePairing pairing;
   NameIndex index = buildNameIndex(oldNames, key, &pairing.firstRowOfName);
   pairing.namesakeRow = findAllFirstNamed(index, newNames);
@@ -99,8 +99,8 @@ PlayerComparison continuing(const StandingsTable& table, std::size_t newRank) {
   c.name = nameAt(table.newReport->names, newRow);
   c.newPlace = placeOf(newRank);
   c.oldPlace = placeOf(static_cast<std::size_t>(table.partnerRank[newRank]));
-  c.newRecord = &table.newReport->later[newRow];
-  c.oldRecord = &table.oldReport->earlier[table.partnerRow[newRank]];
+  c.newRecord = &table.newReport->players[newRow];
+  c.oldRecord = &table.oldReport->players[table.partnerRow[newRank]];
   return c;
 }
 
@@ -111,12 +111,12 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
   c.name = nameAt(table.oldReport->names, oldRow);
   c.newPlace = place;
   c.oldPlace = placeOf(oldRank);
-  c.oldRecord = &table.oldReport->earlier[oldRow];
+  c.oldRecord = &table.oldReport->players[oldRow];
   return c;
 }
 
 // The lines are visited in rank order, and their records and names lie in
-// row order all over memory. What the line kAhead places on reads is asked
+// row order all over memory. What the line kPrefetchAhead places on reads is asked
 // for now: first the index entries that lead to its records and name, and
 // half-way there the records and the name themselves, whose places those
 // entries give. On players-1m the run takes 1.31 s of processor time with
@@ -125,10 +125,11 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // here. The requests stand in the loops of nextComparison itself: GCC takes
 // a function that only asks for memory to have no effect, and drops the
 // call. A table of fewer lines than kPrefetchFrom lies in the cache after
-// its first walk and is walked without asking: asking anyway took
-// players-1k 5,579,583 instructions against 5,434,039 (2.7% more).
-constexpr std::size_t kAhead = 16;
-constexpr std::size_t kPrefetchFrom = 32768;
+// its first walk and is walked without asking: asking anyway, players-1k
+// takes 5,796,473 instructions against 5,643,615 (2.7% more;
+// `BENCH_ONLY=players-1k make bench`).
+using port::kPrefetchAhead;
+using port::kPrefetchFrom;
 
 // The first and the last byte of `object`, which may span two cache lines.
 #define RATING_PREFETCH_OBJECT(object)                            \
@@ -170,8 +171,8 @@ double absColumnSumChange(const PlayerComparison& line) {
   return toDouble(absolute(now - extendedFromFloat(line.oldRecord->columnSum)));
 }
 
-StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                              const NameKey& key) {
+StandingsTable buildStandings(const LaterReport& newReport, const EarlierReport& oldReport,
+                              const HashKey& key) {
   StandingsTable table;
   table.newReport = &newReport;
   table.oldReport = &oldReport;
@@ -191,30 +192,32 @@ StandingsCursor startOfTable(const StandingsTable& table) {
 
 std::optional<PlayerComparison> nextComparison(StandingsCursor& cursor) {
   const StandingsTable& table = *cursor.table;
-  const TurnReport& newReport = *table.newReport;
-  const TurnReport& oldReport = *table.oldReport;
+  const LaterReport& newReport = *table.newReport;
+  const EarlierReport& oldReport = *table.oldReport;
   while (cursor.newRank < table.partnerRank.size()) {
     std::size_t p = cursor.newRank++;
-    if (cursor.prefetch && p + kAhead < table.partnerRank.size()) {
-      std::uint32_t row = table.newRowAtRank[p + kAhead];
-      RATING_PREFETCH_OBJECT(newReport.later[row]);
+    if (cursor.prefetch && p + kPrefetchAhead < table.partnerRank.size()) {
+      std::uint32_t row = table.newRowAtRank[p + kPrefetchAhead];
+      RATING_PREFETCH_OBJECT(newReport.players[row]);
       RATING_PREFETCH(&newReport.names.ends[row]);
-      if (table.partnerRank[p + kAhead] >= 0)
-        RATING_PREFETCH_OBJECT(oldReport.earlier[table.partnerRow[p + kAhead]]);
+      if (table.partnerRank[p + kPrefetchAhead] >= 0)
+        RATING_PREFETCH_OBJECT(oldReport.players[table.partnerRow[p + kPrefetchAhead]]);
     }
-    if (cursor.prefetch && p + kAhead / 2 < table.partnerRank.size())
-      RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kAhead / 2]).data());
+    if (cursor.prefetch && p + kPrefetchAhead / 2 < table.partnerRank.size())
+      RATING_PREFETCH(nameAt(newReport.names, table.newRowAtRank[p + kPrefetchAhead / 2]).data());
     if (table.partnerRank[p] >= 0) return continuing(table, p);
   }
   while (cursor.oldRank < table.departed.size()) {
     std::size_t q = cursor.oldRank++;
-    if (cursor.prefetch && q + kAhead < table.departed.size() && table.departed[q + kAhead]) {
-      std::uint32_t row = table.oldRowAtRank[q + kAhead];
-      RATING_PREFETCH_OBJECT(oldReport.earlier[row]);
+    if (cursor.prefetch && q + kPrefetchAhead < table.departed.size() &&
+        table.departed[q + kPrefetchAhead]) {
+      std::uint32_t row = table.oldRowAtRank[q + kPrefetchAhead];
+      RATING_PREFETCH_OBJECT(oldReport.players[row]);
       RATING_PREFETCH(&oldReport.names.ends[row]);
     }
-    if (cursor.prefetch && q + kAhead / 2 < table.departed.size() && table.departed[q + kAhead / 2])
-      RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kAhead / 2]).data());
+    if (cursor.prefetch && q + kPrefetchAhead / 2 < table.departed.size() &&
+        table.departed[q + kPrefetchAhead / 2])
+      RATING_PREFETCH(nameAt(oldReport.names, table.oldRowAtRank[q + kPrefetchAhead / 2]).data());
     if (table.departed[q]) {
       if (cursor.departedPlace < std::numeric_limits<std::int32_t>::max()) ++cursor.departedPlace;
       return departed(table, q, cursor.departedPlace);

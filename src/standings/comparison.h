@@ -63,8 +63,8 @@ double absColumnSumChange(const PlayerComparison& line);
 // The table of two reports, as plain data. Both reports must stay as they
 // are while it is used.
 struct StandingsTable {
-  const TurnReport* newReport = nullptr;
-  const TurnReport* oldReport = nullptr;
+  const LaterReport* newReport = nullptr;
+  const EarlierReport* oldReport = nullptr;
   // For each rank, the row that takes it (what rankPlayers gives).
   std::vector<std::uint32_t> newRowAtRank;
   std::vector<std::uint32_t> oldRowAtRank;
@@ -85,8 +85,8 @@ struct StandingsTable {
 // both reports ranked, and each later rank given its partner. Runs in about
 // linear time. Names are hashed under `key` (see name_index.h); the table is
 // the same whatever the key.
-StandingsTable buildStandings(const TurnReport& newReport, const TurnReport& oldReport,
-                              const NameKey& key);
+StandingsTable buildStandings(const LaterReport& newReport, const EarlierReport& oldReport,
+                              const HashKey& key);
 
 // A walk over the lines of a table: where it stands, and nothing more. The
 // table must outlive it; a copy walks on independently.

@@ -8,6 +8,8 @@
 namespace rating {
 namespace {
 
+using port::kPrefetchAhead;
+
 std::uint64_t rotate(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
 
 // Eight bytes as a little-endian number, whatever the processor's order, so
@@ -46,7 +48,7 @@ void sipRound(SipState& s) {
 // is fresh each run, no one can choose names that collide. A weaker keyed
 // mix would be cheaper, but fast multiply-and-shift hashes have collisions
 // that hold for every key.
-std::uint64_t hashName(const NameKey& key, std::string_view name) {
+std::uint64_t hashName(const HashKey& key, std::string_view name) {
   SipState s{key[0] ^ 0x736F6D6570736575ull, key[1] ^ 0x646F72616E646F6Dull,
              key[0] ^ 0x6C7967656E657261ull, key[1] ^ 0x7465646279746573ull};
   // An empty name may have no bytes at all to point to.
@@ -113,7 +115,7 @@ void countWalk(NameIndex& index, std::size_t probes) {
 
 }  // namespace
 
-NameIndex buildNameIndex(const NameList& names, const NameKey& key,
+NameIndex buildNameIndex(const NameList& names, const HashKey& key,
                          std::vector<std::int32_t>* firstOfName) {
   std::size_t count = names.ends.size();
   if (firstOfName) firstOfName->resize(count);
@@ -132,9 +134,9 @@ NameIndex buildNameIndex(const NameList& names, const NameKey& key,
   // each name as it comes, the process takes 18% less CPU time on
   // names-200k of `make bench` and 17% less on players-1m (medians of paired
   // runs).
-  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
+    if (i + kPrefetchAhead < count)
+      RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
@@ -185,10 +187,9 @@ std::int32_t findHashed(const NameIndex& index, std::string_view name, std::uint
 }  // namespace
 
 std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries) {
-  // A pipeline: the query `kAhead` places on has its home slot fetched, and
+  // A pipeline: the query `kPrefetchAhead` places on has its home slot fetched, and
   // the one halfway there has the end of the name behind that slot fetched,
   // so that both are in the cache when its turn comes.
-  constexpr std::size_t kAhead = 16;
   std::size_t count = queries.ends.size();
   std::vector<std::int32_t> found(count);
   if (!index.isOrdered) {
@@ -200,9 +201,10 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
     for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
     for (; i < count; ++i) {
-      if (i + kAhead < count) RATING_PREFETCH(&index.slots[hashes[i + kAhead] & mask]);
-      if (i + kAhead / 2 < count) {
-        std::uint64_t entry = index.slots[hashes[i + kAhead / 2] & mask];
+      if (i + kPrefetchAhead < count)
+        RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
+      if (i + kPrefetchAhead / 2 < count) {
+        std::uint64_t entry = index.slots[hashes[i + kPrefetchAhead / 2] & mask];
         if (entry != 0) RATING_PREFETCH(&names.ends[(entry & 0xFFFFFFFFu) - 1]);
       }
       std::size_t probes = 0;

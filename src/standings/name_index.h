@@ -3,7 +3,7 @@
 //
 // The index is a hash table, answering in about constant time per name. Its
 // hash is keyed: the run takes a fresh key from the system's random source
-// (through the file system seam), so that no report can be written whose
+// (randomKey, io/process.h), so that no report can be written whose
 // names all fall on the same slots, and what the index answers is the same
 // whatever the key. Tests and the fuzz targets pin the key, so that their
 // runs repeat exactly.
@@ -16,18 +16,15 @@
 #ifndef RATING_STANDINGS_NAME_INDEX_H_
 #define RATING_STANDINGS_NAME_INDEX_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "io/hash_key.h"
 #include "report/player_rows.h"
 
 namespace rating {
-
-// The key of the name hash: 128 bits.
-using NameKey = std::array<std::uint64_t, 2>;
 
 // The longest walk through the hash table before the index is ordered
 // instead. Names of real reports need a handful of steps at most.
@@ -42,7 +39,7 @@ inline constexpr std::size_t kProbeSlack = 64;
 
 struct NameIndex {
   const NameList* names = nullptr;
-  NameKey key{};
+  HashKey key{};
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
   // visit to a record that has another name: against slots of the index
@@ -63,7 +60,7 @@ struct NameIndex {
 // Indexes the rows of `names` as they stand now; the list must not change
 // while the index is used. When `firstOfName` is given, it receives for each
 // row the index of the first row that bears its name (its own for the first).
-NameIndex buildNameIndex(const NameList& names, const NameKey& key,
+NameIndex buildNameIndex(const NameList& names, const HashKey& key,
                          std::vector<std::int32_t>* firstOfName = nullptr);
 
 // For each row of `queries`, in order, the index of the first indexed row of
@@ -72,7 +69,7 @@ NameIndex buildNameIndex(const NameList& names, const NameKey& key,
 std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries);
 
 // The hash by which the table files a name under `key` (SipHash-1-3).
-std::uint64_t hashName(const NameKey& key, std::string_view name);
+std::uint64_t hashName(const HashKey& key, std::string_view name);
 
 }  // namespace rating
 

@@ -29,11 +29,10 @@ std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings) {
   // lowest byte of the rating's order number, in linear time. They start
   // with the highest index and the order number inverted, so ascending keys
   // are descending ratings, and ties keep the highest index first. Against
-  // std::sort of the same keys, players-4m takes 5.63 s of processor time
-  // instead of 6.15 s (ratio 0.90, median of 3 alternate runs), players-1m
-  // 0.96 of it (within noise), while players-1k takes 11,312 instructions
-  // more (0.2%). Passing over a byte that is the same in every key saved
-  // nothing measurable and cost 5,660 instructions at players-1k; it went.
+  // std::sort of the same keys, players-100k takes 568,027,599 instructions
+  // instead of 577,264,615 (1.6% fewer), while players-1k takes 5,643,615
+  // instead of 5,623,116 (0.4% more; `BENCH_ONLY=players-1k,players-100k
+  // BENCH_INSTRUCTIONS=1 make bench`).
   std::size_t n = ratings.size();
   std::vector<std::uint64_t> keys(n);
   for (std::size_t k = 0; k < n; ++k) {

@@ -1,7 +1,5 @@
 // The conversions out of the extended format that every build shares: a
 // value truncated to a 32-bit integer.
-#include "extended/extended.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "extended/decimal_text_helpers.h"
+#include "extended/extended.h"
 
 namespace rating {
 namespace {

@@ -301,7 +301,7 @@ TEST(LineReader, FindsTheLineHoldingANeedleAsLineByLineReadingWould) {
     std::vector<std::string> want = lineByLine(c.text, needle);
     EXPECT_EQ(bySearch(c.text, needle), want);
   }
-  EXPECT_EQ(bySearch(cases[6].text, needle).front().size(), 255u);  // found at the limit
+  EXPECT_EQ(bySearch(cases[6].text, needle).front().size(), 255u);   // found at the limit
   EXPECT_EQ(bySearch(cases[7].text, needle).front(), needle + "!");  // the first line is passed
 }
 

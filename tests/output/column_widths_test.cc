@@ -29,8 +29,8 @@ PlayerRecord record(std::string_view name, float column5, std::int32_t column7 =
 // built, then measured.
 ColumnWidths widthsOf(const std::vector<PlayerRecord>& now, const std::vector<PlayerRecord>& before,
                       const LineTemplate& lineTemplate = "", std::int32_t newPlayerCount = -1) {
-  TurnReport newReport = test::reportOfRecords(now, ReportRole::later, newPlayerCount);
-  TurnReport oldReport = test::reportOfRecords(before, ReportRole::earlier);
+  LaterReport newReport = test::reportOfRecords<LaterReport>(now, newPlayerCount);
+  EarlierReport oldReport = test::reportOfRecords<EarlierReport>(before);
   return measureColumns(buildStandings(newReport, oldReport, test::kPinnedKey), lineTemplate);
 }
 

@@ -12,9 +12,10 @@ std::string contentFor(const LineTemplate& lineTemplate, std::int32_t oldTurn) {
   MemoryFiles memory;
   OutputFile out;
   EXPECT_EQ(openOutputFile(FileSystem{&memory}, kRatingFileName, out), OutputStatus::ok);
-  TurnReport none;
+  LaterReport noneNow;
+  EarlierReport noneBefore;
   writeRatingFile(lineTemplate, oldTurn, ColumnWidths{},
-                  buildStandings(none, none, test::kPinnedKey), out);
+                  buildStandings(noneNow, noneBefore, test::kPinnedKey), out);
   EXPECT_EQ(commitOutputFile(out), OutputStatus::ok);
   return memory[kRatingFileName];
 }

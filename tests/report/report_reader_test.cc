@@ -12,18 +12,20 @@ using test::crlf;
 // Which step stopped the reading, if any.
 enum class Stop { none, gameId, turn, playerCount, table, rows };
 
+template <typename Report>
 struct Reading {
   Stop stop = Stop::none;
   ReportStatus status = ReportStatus::ok;
-  TurnReport report;
+  Report report;
 };
 
-Reading readReport(const std::string& text, ReportRole role = ReportRole::later) {
+template <typename Report = LaterReport>
+Reading<Report> readReport(const std::string& text) {
   LineReader lines;
   openMemoryLineReader(text, lines);
   LineBuffer line;
   ReportReader reader{&lines, &line, {}};
-  Reading r;
+  Reading<Report> r;
   auto failed = [&](ReportStatus s, Stop at) {
     r.status = s;
     if (s != ReportStatus::ok) r.stop = at;
@@ -33,7 +35,7 @@ Reading readReport(const std::string& text, ReportRole role = ReportRole::later)
   if (failed(readTurn(reader, r.report), Stop::turn)) return r;
   if (failed(readPlayerCount(reader, r.report), Stop::playerCount)) return r;
   if (failed(skipToStatusTable(reader), Stop::table)) return r;
-  failed(readPlayerRows(reader, r.report, role), Stop::rows);
+  failed(readPlayerRows(reader, r.report), Stop::rows);
   return r;
 }
 
@@ -114,12 +116,11 @@ TEST(ReportReader, ReadsRowsAfterTheTwoLinesThatFollowTheHeading) {
   Reading r = readReport(text);
   ASSERT_EQ(r.stop, Stop::none);
   ASSERT_EQ(r.report.rowCount(), 2u);
-  ASSERT_EQ(r.report.later.size(), 2u);
-  EXPECT_TRUE(r.report.earlier.empty());
+  ASSERT_EQ(r.report.players.size(), 2u);
   EXPECT_EQ(nameAt(r.report.names, 0), "Ann");
-  EXPECT_EQ(r.report.later[0].column1, 1.0f);
-  EXPECT_EQ(r.report.later[0].column6, 6.0f);
-  EXPECT_EQ(r.report.later[0].column7, 7);
+  EXPECT_EQ(r.report.players[0].column1, 1.0f);
+  EXPECT_EQ(r.report.players[0].column6, 6.0f);
+  EXPECT_EQ(r.report.players[0].column7, 7);
   EXPECT_EQ(nameAt(r.report.names, 1), "Bob");
   EXPECT_NE(r.report.ratings[1], 0.0f);  // derived values are set
 }
@@ -127,15 +128,14 @@ TEST(ReportReader, ReadsRowsAfterTheTwoLinesThatFollowTheHeading) {
 TEST(ReportReader, AnEarlierReportKeepsWhatItsChangesAreTakenAgainst) {
   std::string text = crlf({"Trevix VANT G Turn 2", "", "", "Players: 2", "Status of Players x",
                            "h1", "h2", "Ann  1  2  3.1  4  5  6  7", "Bob  1  1  1  1  1  1  1"});
-  Reading r = readReport(text, ReportRole::earlier);
+  Reading r = readReport<EarlierReport>(text);
   ASSERT_EQ(r.stop, Stop::none);
-  ASSERT_EQ(r.report.earlier.size(), 2u);
-  EXPECT_TRUE(r.report.later.empty());
+  ASSERT_EQ(r.report.players.size(), 2u);
   EXPECT_EQ(nameAt(r.report.names, 0), "Ann");
-  EXPECT_EQ(r.report.earlier[0].column5, 5.0f);
-  EXPECT_EQ(r.report.earlier[0].column6, 6.0f);
-  EXPECT_EQ(r.report.earlier[0].columnSum, 10.1f);  // 1 + 2 + 3.1 + 4, rounded once
-  EXPECT_EQ(r.report.earlier[0].column7, 7);
+  EXPECT_EQ(r.report.players[0].column5, 5.0f);
+  EXPECT_EQ(r.report.players[0].column6, 6.0f);
+  EXPECT_EQ(r.report.players[0].columnSum, 10.1f);  // 1 + 2 + 3.1 + 4, rounded once
+  EXPECT_EQ(r.report.players[0].column7, 7);
   PlayerRecord ann = parsePlayerRow("Ann  1  2  3.1  4  5  6  7");
   computeDerivedValues(ann);
   EXPECT_EQ(r.report.ratings[0], ann.rating);
@@ -164,7 +164,7 @@ TEST(ReportReader, AHugeClaimedCountAllocatesOnlyForRowsSeen) {
   Reading r = readReport(crlf({"Trevix VANT G Turn 2", "", "", "Players: 2000000000",
                                "Status of Players", "h1", "h2", "A", "B", "C"}));
   EXPECT_EQ(r.stop, Stop::rows);
-  EXPECT_LE(r.report.later.capacity(), 4096u);
+  EXPECT_LE(r.report.players.capacity(), 4096u);
   EXPECT_LE(r.report.ratings.capacity(), 4096u);
 }
 

@@ -14,15 +14,15 @@
 namespace rating {
 namespace {
 
-TurnReport later(const std::vector<std::string>& rows) {
-  return test::reportOfRows(rows, ReportRole::later);
+LaterReport later(const std::vector<std::string>& rows) {
+  return test::reportOfRows<LaterReport>(rows);
 }
 
-TurnReport earlier(const std::vector<std::string>& rows) {
-  return test::reportOfRows(rows, ReportRole::earlier);
+EarlierReport earlier(const std::vector<std::string>& rows) {
+  return test::reportOfRows<EarlierReport>(rows);
 }
 
-std::vector<PlayerComparison> allLines(const TurnReport& now, const TurnReport& before) {
+std::vector<PlayerComparison> allLines(const LaterReport& now, const EarlierReport& before) {
   return test::allLines(buildStandings(now, before, test::kPinnedKey));
 }
 
@@ -36,14 +36,14 @@ std::string summary(const std::vector<PlayerComparison>& lines) {
 }
 
 TEST(Comparison, WorkedExampleLineForLine) {
-  TurnReport now = later({"Corvo  1.8  1.5  1.0  1.1  790.0  650.2  12",
-                          "Ansel  3.0  2.2  1.8  1.0  1210.5  990.3  19",
-                          "Elkin  4.0  3.5  2.0  2.0  1500.0  1300.0  20",
-                          "Brisk  4.5  3.0  2.5  2.0  1600.0  1450.0  22"});
-  TurnReport before = earlier({"Ansel  2.6  2.0  1.5  1.0  1105.0  901.8  17",
-                               "Brisk  2.5  1.7  1.3  1.0  610.2  655.0  12",
-                               "Dunmore  2.9  2.1  1.6  1.2  900.7  800.2  15",
-                               "Corvo  1.8  1.5  1.0  1.1  802.0  700.5  13"});
+  LaterReport now = later({"Corvo  1.8  1.5  1.0  1.1  790.0  650.2  12",
+                           "Ansel  3.0  2.2  1.8  1.0  1210.5  990.3  19",
+                           "Elkin  4.0  3.5  2.0  2.0  1500.0  1300.0  20",
+                           "Brisk  4.5  3.0  2.5  2.0  1600.0  1450.0  22"});
+  EarlierReport before = earlier({"Ansel  2.6  2.0  1.5  1.0  1105.0  901.8  17",
+                                  "Brisk  2.5  1.7  1.3  1.0  610.2  655.0  12",
+                                  "Dunmore  2.9  2.1  1.6  1.2  900.7  800.2  15",
+                                  "Corvo  1.8  1.5  1.0  1.1  802.0  700.5  13"});
   std::vector<PlayerComparison> lines = allLines(now, before);
   ASSERT_EQ(summary(lines), "Brisk:1/3 Ansel:3/1 Corvo:4/4 Dunmore:5/2+ ");
   struct Want {
@@ -99,14 +99,14 @@ TEST(Comparison, PairingCases) {
 }
 
 TEST(Comparison, ChangesTruncateTheStoredFloats) {
-  TurnReport now = later({"A  1  1  1  1  7.7  3.3  5"});
-  TurnReport before = earlier({"A  1  1  1  1  0.7  0.3  2147483647"});
+  LaterReport now = later({"A  1  1  1  1  7.7  3.3  5"});
+  EarlierReport before = earlier({"A  1  1  1  1  0.7  0.3  2147483647"});
   PlayerComparison c = allLines(now, before).at(0);
   EXPECT_EQ(column6Change(c), 2);  // 3.3f - 0.3f is just below 3
   EXPECT_EQ(column5Change(c), 6);  // 7.7f - 0.7f is just below 7
   EXPECT_EQ(column7Change(c), 5 - 2147483647);
 
-  TurnReport gone = earlier({"B  1  1  1  1  1  1  -2147483648"});
+  EarlierReport gone = earlier({"B  1  1  1  1  1  1  -2147483648"});
   PlayerComparison d = allLines(later({}), gone).at(0);
   EXPECT_EQ(column7Change(d), 2147483647);  // saturated, not wrapped
 }
@@ -130,8 +130,8 @@ TEST(Comparison, TheTableIsThatOfItsDefinitionOverTheRankedLists) {
       return records;
     };
     std::vector<PlayerRecord> newRows = randomRecords(), oldRows = randomRecords();
-    TurnReport now = test::reportOfRecords(newRows, ReportRole::later);
-    TurnReport before = test::reportOfRecords(oldRows, ReportRole::earlier);
+    LaterReport now = test::reportOfRecords<LaterReport>(newRows);
+    EarlierReport before = test::reportOfRecords<EarlierReport>(oldRows);
     StandingsTable table = buildStandings(now, before, test::kPinnedKey);
     std::vector<std::uint32_t> newRanked = rankPlayers(now.ratings);
     std::vector<std::uint32_t> oldRanked = rankPlayers(before.ratings);

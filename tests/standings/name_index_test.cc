@@ -32,13 +32,13 @@ std::vector<std::int32_t> linearSearch(const NameList& players, const NameList& 
 }
 
 // Keys that the answers must not depend on.
-const NameKey kKeys[] = {kPinnedKey, {0, 0}, {~0ull, 1}};
+const HashKey kKeys[] = {kPinnedKey, {0, 0}, {~0ull, 1}};
 
 TEST(NameIndex, SmallCasesWhateverTheKey) {
   NameList players = named({"Kai", "kai", "Kai", "", "Kai ", "Ann"});
   NameList queries = named({"Kai", "kai", "KAI", "", "Kai ", "Ann", "Bob"});
   NameList none;
-  for (const NameKey& key : kKeys) {
+  for (const HashKey& key : kKeys) {
     SCOPED_TRACE(key[0]);
     NameIndex index = buildNameIndex(players, key);
     EXPECT_EQ(findAllFirstNamed(index, queries),
@@ -59,7 +59,7 @@ TEST(NameIndex, LargeListsWithDuplicatesMatchALinearSearchWhateverTheKey) {
   NameList queries = named(asked);
   std::vector<std::int32_t> want = linearSearch(players, queries);
   std::vector<std::int32_t> wantFirst = linearSearch(players, players);
-  for (const NameKey& key : kKeys) {
+  for (const HashKey& key : kKeys) {
     SCOPED_TRACE(key[0]);
     std::vector<std::int32_t> firstOfName;
     NameIndex index = buildNameIndex(players, key, &firstOfName);
@@ -158,7 +158,7 @@ TEST(NameIndex, NamesThatCollideUnkeyedWalkNoFurtherThanOrdinaryNames) {
   NameList players = named(names);
   std::vector<std::string> absentNames = unkeyedFlood(300, 32768);  // other names, same hashes
   NameList absent = named(std::vector<std::string>(absentNames.end() - 1000, absentNames.end()));
-  for (const NameKey& key : kKeys) {
+  for (const HashKey& key : kKeys) {
     SCOPED_TRACE(key[0]);
     NameIndex index = buildNameIndex(players, key);
     std::vector<std::int32_t> found = findAllFirstNamed(index, players);

@@ -12,25 +12,26 @@
 
 namespace rating::test {
 
-// A report of `role` whose rows are `records`, as given (their derived
-// values are not worked out again), claiming `playerCount` players, or as
-// many as it has rows when that is negative.
-inline TurnReport reportOfRecords(const std::vector<PlayerRecord>& records, ReportRole role,
-                                  std::int32_t playerCount = -1) {
-  TurnReport report;
+// A report (LaterReport or EarlierReport) whose rows are `records`, as given
+// (their derived values are not worked out again), claiming `playerCount`
+// players, or as many as it has rows when that is negative.
+template <typename Report>
+Report reportOfRecords(const std::vector<PlayerRecord>& records, std::int32_t playerCount = -1) {
+  Report report;
   report.playerCount = playerCount < 0 ? static_cast<std::int32_t>(records.size()) : playerCount;
-  for (const PlayerRecord& record : records) keepPlayer(report, role, record);
+  for (const PlayerRecord& record : records) keepPlayer(report, record);
   return report;
 }
 
-// A report of `role` whose rows are read from `rows`, with derived values.
-inline TurnReport reportOfRows(const std::vector<std::string>& rows, ReportRole role) {
+// A report whose rows are read from `rows`, with derived values.
+template <typename Report>
+Report reportOfRows(const std::vector<std::string>& rows) {
   std::vector<PlayerRecord> records;
   for (const std::string& row : rows) {
     records.push_back(parsePlayerRow(row));
     computeDerivedValues(records.back());
   }
-  return reportOfRecords(records, role);
+  return reportOfRecords<Report>(records);
 }
 
 inline std::vector<PlayerComparison> allLines(const StandingsTable& table) {

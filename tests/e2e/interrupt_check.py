@@ -11,7 +11,10 @@ that may be left is a complete new table under a temporary name, and only
 when the kill fell in the instant between naming the new file and renaming
 it; the script reports such a case and fails on anything else.
 
-    bench/interrupt_check.py [trials]    (default 30, in turn per signal)
+    tests/e2e/interrupt_check.py [trials]    (default 30, in turn per signal)
+
+The program is a release build of its own in build-interrupt, and the pair of
+reports is made there once by bench/gen_workload.py.
 """
 import os
 import random
@@ -21,9 +24,9 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build-bench")
-SOURCE = os.path.join(BUILD, "workloads", "players-1m")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.path.join(ROOT, "build-interrupt")
+SOURCE = os.path.join(BUILD, "players-1m")
 GEN = os.path.join(ROOT, "bench", "gen_workload.py")
 INPUTS = ("rating.ini", "new.rep", "old.rep")
 OLD_TABLE = b"the old table\r\n"
