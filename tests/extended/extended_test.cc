@@ -297,6 +297,14 @@ TEST(Extended, DecimalExtremesTakeBoundedWork) {
       {"7.0064923216240853546186479164495806564013097093825788587853414194489554134293031e-46",
        0.0f},
       {"7.00649232162409e-46", 1.401298464324817e-45f},
+      // Exact midpoints between two neighbours of the format that lie on a
+      // float midpoint as well, of 47 and 169 significant digits: each rounds
+      // to the even neighbour, then to the even float. Cut short with a 1
+      // for the rest, each would round up twice.
+      {"44804482.000000000001818989403545856475830078125", 44804480.0f},
+      {"7.006492321624085354998470626279972606300239400165057144954180052793753212080494207066351"
+       "271036400356517574757270856544003721105319526518684369875700213015079498291015625e-46",
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
