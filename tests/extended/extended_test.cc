@@ -256,6 +256,46 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
 #endif
 }
 
+TEST(Extended, ResultsBelowTheNormalRangeAreRefused) {
+  // Where the x87 unit gives a subnormal, the format's own code asserts; the
+  // program's values never come near (extended/arithmetic.h).
+  const p::Extended minNormal = p::make(false, 1, p::kTop);
+  const p::Extended denormal = p::make(false, 0, p::kTop >> 1);
+  const p::Extended half = p::make(false, p::kBias - 1, p::kTop);
+  enum Operation { sum, difference, product, threeQuarters, quarter };
+  struct Case {
+    const char* what;
+    Operation operation;
+    p::Extended a, b;
+  } cases[] = {
+      {"least normal * 0.5", product, minNormal, half},
+      {"least normal * 0.25", quarter, minNormal, {}},
+      {"least normal * 0.75", threeQuarters, minNormal, {}},
+      {"denormal + denormal", sum, denormal, denormal},
+      {"cancellation", difference, p::make(false, 1, p::kTop | 1), minNormal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    switch (c.operation) {
+      case sum:
+        EXPECT_DEBUG_DEATH(c.a + c.b, "kMinExponent");
+        break;
+      case difference:
+        EXPECT_DEBUG_DEATH(c.a - c.b, "kMinExponent");
+        break;
+      case product:
+        EXPECT_DEBUG_DEATH(c.a * c.b, "kMinExponent");
+        break;
+      case threeQuarters:
+        EXPECT_DEBUG_DEATH(p::timesThreeQuarters(c.a), "kMinExponent");
+        break;
+      case quarter:
+        EXPECT_DEBUG_DEATH(p::timesQuarter(c.a), "kMinExponent");
+        break;
+    }
+  }
+}
+
 TEST(Extended, InvalidOperationsGiveTheNegativeDefaultNaN) {
   p::Extended infinity = p::extendedFromFloat(std::numeric_limits<float>::infinity());
   p::Extended zero = p::extendedFromFloat(0.0f);
