@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 #include "port/hints.h"
 
@@ -138,6 +139,7 @@ NameIndex buildNameIndex(const NameList& names, const NameKey& key,
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
+    bool repeated = false;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       if (++probes > kMaxProbes) break;
       std::uint64_t entry = index.slots[slot];
@@ -150,9 +152,12 @@ NameIndex buildNameIndex(const NameList& names, const NameKey& key,
       std::size_t first = (entry & 0xFFFFFFFFu) - 1;
       if (tagOf(entry) == tag && nameAt(names, first) == nameAt(names, i)) {
         if (firstOfName) (*firstOfName)[i] = static_cast<std::int32_t>(first);
+        repeated = true;
         break;
       }
     }
+    // It walked as the first record of its name did, which counted already.
+    if (repeated) continue;
     countWalk(index, probes);
     if (probes > kMaxProbes || index.totalWalk > budget) {
       orderIndex(index, firstOfName);
@@ -196,6 +201,7 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
     std::size_t mask = index.slots.size() - 1;
     std::size_t budget = probeBudget(count);
     std::size_t walked = 0;
+    std::unordered_set<std::uint64_t> walkedFar;  // the hashes of the names that walked far
     std::vector<std::uint64_t> hashes(count);
     for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
@@ -207,6 +213,10 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
       }
       std::size_t probes = 0;
       found[i] = findHashed(index, nameAt(queries, i), hashes[i], probes);
+      // A name asked again walks again, but the table is no more crowded for
+      // it: a walk beyond kProbesPerName steps counts once for each name.
+      bool far = probes > kProbesPerName && probes <= kMaxProbes;
+      if (far && !walkedFar.insert(hashes[i]).second) continue;
       countWalk(index, probes);
       walked += probes;
       if (probes > kMaxProbes || walked > budget) break;
