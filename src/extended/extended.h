@@ -31,7 +31,6 @@
 #include "extended/conversions.h"
 #include "extended/decimal.h"
 #include "extended/format.h"
-#include "extended/short_decimal.h"
 
 #if LDBL_MANT_DIG == 64 && !defined(_WIN32) && !defined(RATING_PORTABLE_EXTENDED)
 #include "extended/x87.h"
@@ -44,8 +43,6 @@ using portable::Extended;
 using portable::extendedFromDecimal;
 using portable::extendedFromFloat;
 using portable::extendedFromInteger;
-using portable::extendedFromShortDecimal;
-using portable::floatFromShortDecimal;
 using portable::isInfinite;
 using portable::isNaN;
 using portable::lessThan;

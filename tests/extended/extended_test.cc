@@ -194,6 +194,23 @@ TEST(Extended, DecimalInputMatchesStrtoldThenFloat) {
 #endif
 }
 
+// ±magnitude / 10^fraction in the short form: digits, with a full stop
+// before the last `fraction` of them and at least one before it.
+[[maybe_unused]] std::string shortDecimal(std::uint64_t magnitude, int fraction, bool negative) {
+  std::string digits = std::to_string(magnitude);
+  auto point = static_cast<std::size_t>(fraction);
+  if (digits.size() <= point) digits.insert(0, point + 1 - digits.size(), '0');
+  if (point > 0) digits.insert(digits.size() - point, ".");
+  return (negative ? "-" : "") + digits;
+}
+
+// The door's float for the whole of `text`.
+float readWhole(const std::string& text) {
+  DecimalRead read = readDecimal(text.data(), text.data() + text.size());
+  EXPECT_EQ(read.end, text.data() + text.size()) << text;
+  return read.value;
+}
+
 TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
   if (!kX87) GTEST_SKIP() << "the reference is the x87 long double";
 #if LDBL_MANT_DIG == 64
@@ -209,9 +226,9 @@ TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
     bool negative = random() % 2;
     long double h = static_cast<long double>(magnitude) / powers[fraction];
     if (negative) h = -h;
-    ASSERT_TRUE(
-        sameBits(p::extendedFromShortDecimal(magnitude, fraction, negative), fromHardware(h)))
-        << magnitude << "e-" << fraction;
+    std::string text = shortDecimal(magnitude, fraction, negative);
+    ASSERT_TRUE(sameBits(p::extendedFromDecimal(splitDecimal(text)), fromHardware(h))) << text;
+    ASSERT_TRUE(sameFloat(readWhole(text), static_cast<float>(h))) << text;
   }
 #endif
 }
@@ -229,13 +246,13 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
     float f = std::ldexp(static_cast<float>(0x800000 + random() % 0x800000),
                          -static_cast<int>(random() % 60));
     long double midpoint = f + (static_cast<long double>(std::nextafter(f, 1e30f)) - f) / 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.25Le", midpoint);  // d.ddd...e±XX
-    int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.25Le", midpoint);  // d.ddd...e±XX
+    int exponent = std::atoi(std::strchr(printed, 'e') + 1);
     int digits = 16 + static_cast<int>(random() % 4);
-    std::uint64_t magnitude = static_cast<std::uint64_t>(text[0] - '0');
+    std::uint64_t magnitude = static_cast<std::uint64_t>(printed[0] - '0');
     for (int d = 1; d < digits; ++d)
-      magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[d + 1] - '0');
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(printed[d + 1] - '0');
     magnitude += random() % 3;
     magnitude -= 1;
     int fraction = digits - 1 - exponent;
@@ -243,10 +260,9 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
     bool negative = random() % 2;
     long double h = static_cast<long double>(magnitude) / powers[fraction];
     float want = static_cast<float>(negative ? -h : h);
-    ASSERT_TRUE(sameFloat(p::floatFromShortDecimal(magnitude, fraction, negative), want))
-        << magnitude << "e-" << fraction;
-    ASSERT_TRUE(
-        sameFloat(p::toFloat(p::extendedFromShortDecimal(magnitude, fraction, negative)), want));
+    std::string text = shortDecimal(magnitude, fraction, negative);
+    ASSERT_TRUE(sameFloat(readWhole(text), want)) << text;
+    ASSERT_TRUE(sameFloat(p::toFloat(p::extendedFromDecimal(splitDecimal(text))), want)) << text;
     if (magnitude < (std::uint64_t{1} << 53) && fraction <= 19) {
       double alone = static_cast<double>(magnitude) / static_cast<double>(powers[fraction]);
       doubleAloneWrong += static_cast<float>(negative ? -alone : alone) != want;
