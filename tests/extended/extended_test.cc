@@ -211,6 +211,51 @@ float readWhole(const std::string& text) {
   return read.value;
 }
 
+TEST(Extended, TheDecimalDoorReadsOneNumberAndTellsWhereItEnded) {
+  // Each text is read from a range of its first `range` bytes (all of them
+  // for npos); `used` bytes are the number, 0 where there is none.
+  constexpr std::size_t kAll = std::string::npos;
+  struct Case {
+    std::string text;
+    std::size_t range;
+    float want;
+    std::size_t used;
+  } cases[] = {
+      {"12.5 rest", kAll, 12.5f, 4},
+      {"  \t-0.25x", kAll, -0.25f, 8},
+      {"\v\f\r\n7", kAll, 7.0f, 5},
+      {"+7", kAll, 7.0f, 2},
+      {"-0", kAll, -0.0f, 2},
+      {"-0.000", kAll, -0.0f, 6},
+      {".5", kAll, 0.5f, 2},
+      {"5.", kAll, 5.0f, 2},
+      {"0.1", kAll, 0.1f, 3},
+      {"1e5", kAll, 100000.0f, 3},
+      {"1.5E-1|", kAll, 0.15f, 6},
+      {"1e", kAll, 1.0f, 1},
+      {"1e+", kAll, 1.0f, 1},
+      {"2e-x", kAll, 2.0f, 1},
+      {"123456789012345", kAll, 123456789012345.0f, 15},  // the most for the quick way
+      {"1234567890123456", kAll, 1234567890123456.0f, 16},
+      {"12345", 3, 123.0f, 3},
+      {"1.25e3", 3, 1.2f, 3},
+      {"1.25e3", 5, 1.25f, 4},
+      {".", kAll, 0.0f, 0},
+      {"-", kAll, 0.0f, 0},
+      {"-.e1", kAll, 0.0f, 0},
+      {"  ", kAll, 0.0f, 0},
+      {"x1", kAll, 0.0f, 0},
+      {"", kAll, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    std::string_view range = std::string_view(c.text).substr(0, c.range);
+    SCOPED_TRACE(range);
+    DecimalRead read = readDecimal(range.data(), range.data() + range.size());
+    EXPECT_TRUE(sameFloat(read.value, c.want)) << read.value;
+    EXPECT_EQ(static_cast<std::size_t>(read.end - range.data()), c.used);
+  }
+}
+
 TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
   if (!kX87) GTEST_SKIP() << "the reference is the x87 long double";
 #if LDBL_MANT_DIG == 64
