@@ -18,6 +18,14 @@
 // kProbesPerName steps is remembered (by its hash) and not counted again.
 // One name on every row makes the table no more crowded, and so never
 // orders it.
+//
+// The ordered list costs more than the table. Forced from the first name
+// (a copy of the tree with kProbesPerName and kProbeSlack set to 0, built
+// with -DCMAKE_BUILD_TYPE=Release -DRATING_PIN_KEY=ON as build-ordered),
+// `BENCH_BEFORE=build-ordered/rating BENCH_ONLY=players-1m,names-200k make
+// bench` shows the table taking 0.42 of the list's processor time on
+// players-1m and 0.57 on names-200k: the fallback costs 2.4 and 1.75 times
+// as much (medians of paired runs).
 #ifndef RATING_STANDINGS_NAME_INDEX_H_
 #define RATING_STANDINGS_NAME_INDEX_H_
 
