@@ -3,10 +3,11 @@
 // operations are those of the program's own code (rating::portable), done by
 // the x87 unit, with the same results to the bit; only the decimal input
 // is the program's own code on every build (extended/decimal.h), and
-// extendedFromDecimal's result is copied in. On `make
-// bench` this takes the players-1k run from 9,887,243 instructions (with
-// RATING_PORTABLE_EXTENDED) to 5,428,393, and players-100k from 992,947,672
-// to 547,263,302.
+// extendedFromDecimal's result is copied in. `BENCH_ONLY=players-1k make
+// bench` counts 5,681,847 instructions for the run, and 9,626,129 with
+// `BENCH_FLAGS=-DRATING_PORTABLE_EXTENDED=ON`; players-100k, counted by
+// `valgrind --tool=callgrind build-bench/rating new.rep old.rep` in its
+// workload folder, 571,674,243 against 965,743,722.
 #ifndef RATING_EXTENDED_X87_H_
 #define RATING_EXTENDED_X87_H_
 
