@@ -69,15 +69,10 @@ void checkDecimal(const std::uint8_t* data, std::size_t size) {
   p::Extended e = p::extendedFromDecimal(number);
   expectSameFloat(p::toFloat(e), static_cast<float>(h));
   if (std::fabs(h) > 1e-45L && std::fabs(h) < 1e38L) expectSame(e, h);
-  if (number.exponent == 0 && integer.size() + fraction.size() <= 19) {
-    std::uint64_t magnitude = std::strtoull((integer + fraction).c_str(), nullptr, 10);
-    expectSame(
-        p::extendedFromShortDecimal(magnitude, static_cast<int>(fraction.size()), number.negative),
-        h);
-    expectSameFloat(
-        p::floatFromShortDecimal(magnitude, static_cast<int>(fraction.size()), number.negative),
-        static_cast<float>(h));
-  }
+  // The door of every build, the short form's quick way included.
+  DecimalRead read = readDecimal(text.data(), text.data() + text.size());
+  expectSameFloat(read.value, static_cast<float>(h));
+  if (read.end != text.data() + text.size()) std::abort();
 }
 
 // Four floats: two operands, each a float or an operation on two floats.

@@ -1,5 +1,6 @@
 // Conversions between the extended format and the program's other numbers,
-// each the x87 unit's to the bit.
+// each the x87 unit's to the bit, for every value of the format, denormals
+// included. (No float or integer falls below the format's normal range.)
 #ifndef RATING_EXTENDED_CONVERSIONS_H_
 #define RATING_EXTENDED_CONVERSIONS_H_
 

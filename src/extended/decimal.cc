@@ -3,7 +3,9 @@
 #include <bit>
 
 #include "extended/big.h"
+#include "extended/conversions.h"
 #include "extended/rounding.h"
+#include "extended/short_decimal.h"
 
 namespace rating::portable {
 namespace {
@@ -123,3 +125,84 @@ Extended extendedFromDecimal(const DecimalText& number) {
 }
 
 }  // namespace rating::portable
+
+namespace rating {
+namespace {
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+// White space as the C library's isspace sees it in the "C" locale.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The end of the digits from `p` on, their value added to `value` as
+// further digits of it (modulo 2^64: it is used only for a short form).
+const char* scanDigits(const char* p, const char* end, std::uint64_t& value) {
+  for (; p != end && isDigit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// Beyond this the exponent is held: a value written with fewer digits than
+// that is beyond the float range whatever they are.
+constexpr std::int64_t kExponentLimit = 100'000'000'000'000'000;
+
+// The end of the exponent at `p` (e or E, an optional sign, at least one
+// digit), its value in `exponent`; `p` itself where there is none.
+const char* scanExponent(const char* p, const char* end, std::int64_t& exponent) {
+  if (p == end || (*p != 'e' && *p != 'E')) return p;
+  const char* q = p + 1;
+  bool negative = false;
+  if (q != end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  if (q == end || !isDigit(*q)) return p;
+  std::int64_t value = 0;
+  for (; q != end && isDigit(*q); ++q) {
+    if (value < kExponentLimit) value = value * 10 + (*q - '0');
+  }
+  exponent = negative ? -value : value;
+  return q;
+}
+
+// The exact way, for a number whose digits the scan has found: those before
+// `point` and those after it up to `p` (none when p is point), read on to
+// its exponent and rounded by extendedFromDecimal.
+DecimalRead readExactly(bool negative, const char* digits, const char* point, const char* p,
+                        const char* begin, const char* end) {
+  DecimalText number;
+  number.negative = negative;
+  number.integerDigits = std::string_view(digits, static_cast<std::size_t>(point - digits));
+  if (p != point)
+    number.fractionDigits = std::string_view(point + 1, static_cast<std::size_t>(p - point - 1));
+  if (number.integerDigits.empty() && number.fractionDigits.empty()) return {0.0f, begin};
+  const char* last = scanExponent(p, end, number.exponent);
+  return {portable::toFloat(portable::extendedFromDecimal(number)), last};
+}
+
+}  // namespace
+
+DecimalRead readDecimal(const char* begin, const char* end) {
+  // Most numbers start with a digit: white space and a sign are looked for
+  // only when they do not.
+  const char* p = begin;
+  bool negative = false;
+  if (p != end && !isDigit(*p)) {
+    while (p != end && isSpace(*p)) ++p;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  }
+  const char* digits = p;
+  std::uint64_t significand = 0;  // of every digit, while there are few
+  p = scanDigits(p, end, significand);
+  const char* point = p;  // the full stop, if p moves on
+  std::size_t fraction = 0;
+  if (p != end && *p == '.') {
+    p = scanDigits(p + 1, end, significand);
+    fraction = static_cast<std::size_t>(p - point - 1);
+  }
+  // One choice: the short form, unless an exponent follows, the quick way.
+  std::size_t count = static_cast<std::size_t>(point - digits) + fraction;
+  if (count - 1 < std::size_t{portable::kShortDigits} && (p == end || (*p | 0x20) != 'e')) {
+    if (std::optional<float> value =
+            portable::floatFromShortDecimal(significand, static_cast<int>(fraction), negative))
+      return {*value, p};
+  }
+  return readExactly(negative, digits, point, p, begin, end);
+}
+
+}  // namespace rating

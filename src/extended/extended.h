@@ -5,12 +5,14 @@
 // a binary format with a 64-bit significand and a 15-bit exponent, each
 // operation rounded to nearest with ties to even: the arithmetic of the x87
 // 80-bit format, to the bit, NaN payloads and signs included
-// (extended/format.h). The program does this arithmetic itself, in standard
-// C++, so that every processor and compiler prints the same bytes: the
-// format and its NaN rules (format.h), the one rounding (rounding.h),
-// addition and multiplication (arithmetic.h), the conversions
-// (conversions.h), and the decimal input (decimal.h, over the big integers
-// of big.h, and short_decimal.h), all in rating::portable.
+// (extended/format.h), for every result that is not below the format's
+// normal range, which the program's results never are (arithmetic.h). The
+// program does this arithmetic itself, in standard C++, so that every
+// processor and compiler prints the same bytes: the format and its NaN rules
+// (format.h), the one rounding (rounding.h), addition and multiplication
+// (arithmetic.h), the conversions (conversions.h), and the decimal input
+// (decimal.h, over the big integers of big.h, and short_decimal.h), all in
+// rating::portable.
 //
 // rating::Extended is the type the program computes with, and the functions
 // on it are those of rating::portable. Where the compiler's own extended
@@ -29,7 +31,6 @@
 #include "extended/conversions.h"
 #include "extended/decimal.h"
 #include "extended/format.h"
-#include "extended/short_decimal.h"
 
 #if LDBL_MANT_DIG == 64 && !defined(_WIN32) && !defined(RATING_PORTABLE_EXTENDED)
 #include "extended/x87.h"
@@ -42,8 +43,6 @@ using portable::Extended;
 using portable::extendedFromDecimal;
 using portable::extendedFromFloat;
 using portable::extendedFromInteger;
-using portable::extendedFromShortDecimal;
-using portable::floatFromShortDecimal;
 using portable::isInfinite;
 using portable::isNaN;
 using portable::lessThan;

@@ -28,9 +28,8 @@ int unpack(Extended x, std::uint64_t& significand) {
 }
 
 Extended pack(bool negative, int exponent, std::uint64_t significand) {
-  assert((significand & kTop) != 0);
+  assert((significand & kTop) != 0 && exponent >= kMinExponent);
   if (exponent > kMaxExponent) return infinity(negative);
-  if (exponent < kMinExponent) return zero(negative);
   return make(negative, static_cast<unsigned>(exponent + kBias), significand);
 }
 

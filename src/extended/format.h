@@ -59,11 +59,11 @@ Extended propagateNaN(Extended a, Extended b);
 int unpack(Extended x, std::uint64_t& significand);
 
 // The value significand * 2^(exponent - 63), which needs no rounding:
-// `significand` has its top bit set, and `exponent` is any value; beyond the
-// format's normal range the result is an infinity or a zero of its sign.
-// (Every use of the program keeps its values inside the normal range: sums
-// and products of a few floats, and decimal input whose magnitude is bounded
-// first.)
+// `significand` has its top bit set; above the format's normal range the
+// result is an infinity of its sign. Below it the x87 unit would give a
+// subnormal, which this format's code does not make: `exponent` must be at
+// least kMinExponent, and that is asserted. The program's values never come
+// near: see extended/arithmetic.h.
 Extended pack(bool negative, int exponent, std::uint64_t significand);
 
 bool isNaN(Extended value);

@@ -23,7 +23,8 @@ inline bool roundsUp(std::uint64_t kept, std::uint64_t rest, std::uint64_t half)
 // (significand + below / 2^64) * 2^(exponent - 63), rounded to nearest even
 // at 64 bits and packed: `significand` has its top bit set; `below` is any
 // word, read as the rounding bit and the sticky bits. A carry out of the top
-// steps the exponent. Beyond the normal range as `pack`.
+// steps the exponent. Above the normal range an infinity; below it, after
+// rounding, asserted against, as in `pack`.
 Extended roundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t below);
 
 // `s` shifted right by `d` bits (d >= 0) into two words: `high` the bits

@@ -1,26 +1,25 @@
-// The short decimal form of a report value, a significand of at most 19
-// digits over a power of ten, rounded once as the general decimal input
-// (extended/decimal.h) rounds it; to float mostly by a quicker way, with the
-// same results.
+// The quick way of the decimal input (extended/decimal.h) for the short form
+// of a report value: a significand of at most kShortDigits digits over a
+// power of ten, with no exponent. One division in double settles the float
+// of nearly every such value; the others take the exact way.
 #ifndef RATING_EXTENDED_SHORT_DECIMAL_H_
 #define RATING_EXTENDED_SHORT_DECIMAL_H_
 
 #include <cstdint>
-
-#include "extended/format.h"
+#include <optional>
 
 namespace rating::portable {
 
-// The most fraction digits of the short form (5^19 < 2^64).
-inline constexpr int kShortDigits = 19;
+// The most digits of the short form: its significand is below 10^15, and
+// so below 2^53, exact in double, as is every power of ten up to 10^15.
+inline constexpr int kShortDigits = 15;
 
-// magnitude / 10^fractionDigits rounded once to the format, for any
-// magnitude and fractionDigits from 0 to kShortDigits.
-Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative);
-
-// The same rounded on to float (two roundings, as the general rule makes),
-// for the same arguments.
-float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative);
+// ±magnitude / 10^fractionDigits rounded once to the extended format and
+// that to float, as the exact way rounds it, where one division in double
+// settles it; nothing near a float midpoint, where it does not. magnitude
+// is below 10^kShortDigits, fractionDigits from 0 to kShortDigits.
+std::optional<float> floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits,
+                                           bool negative);
 
 }  // namespace rating::portable
 

@@ -2,10 +2,12 @@
 // the x87 format (included by extended/extended.h only there). The
 // operations are those of the program's own code (rating::portable), done by
 // the x87 unit, with the same results to the bit; only the decimal input
-// goes through the program's own code, whose result is copied in. On `make
-// bench` this takes the players-1k run from 9,887,243 instructions (with
-// RATING_PORTABLE_EXTENDED) to 5,428,393, and players-100k from 992,947,672
-// to 547,263,302.
+// is the program's own code on every build (extended/decimal.h), and
+// extendedFromDecimal's result is copied in. `BENCH_ONLY=players-1k make
+// bench` counts 5,681,847 instructions for the run, and 9,626,129 with
+// `BENCH_FLAGS=-DRATING_PORTABLE_EXTENDED=ON`; players-100k, counted by
+// `valgrind --tool=callgrind build-bench/rating new.rep old.rep` in its
+// workload folder, 571,674,243 against 965,743,722.
 #ifndef RATING_EXTENDED_X87_H_
 #define RATING_EXTENDED_X87_H_
 
@@ -47,29 +49,11 @@ inline Extended fromPortable(portable::Extended x) {
   return e;
 }
 
-// Powers of ten up to 10^19 are exact (5^19 < 2^64): one division rounds once.
-inline constexpr auto kHardwarePowersOfTen = [] {
-  struct Table {
-    long double power[20];
-  } table{};
-  table.power[0] = 1;
-  for (int i = 1; i < 20; ++i) table.power[i] = table.power[i - 1] * 10;
-  return table;
-}();
-// fractionDigits from 0 to 19, as portable::extendedFromShortDecimal.
-inline Extended extendedFromShortDecimal(std::uint64_t magnitude, int fractionDigits,
-                                         bool negative) {
-  long double v = static_cast<long double>(magnitude) / kHardwarePowersOfTen.power[fractionDigits];
-  return {negative ? -v : v};
-}
 inline Extended extendedFromDecimal(const DecimalText& number) {
   return fromPortable(portable::extendedFromDecimal(number));
 }
 inline float toFloat(Extended value) { return static_cast<float>(value.value); }
 inline double toDouble(Extended value) { return static_cast<double>(value.value); }
-inline float floatFromShortDecimal(std::uint64_t magnitude, int fractionDigits, bool negative) {
-  return toFloat(extendedFromShortDecimal(magnitude, fractionDigits, negative));
-}
 inline bool isNaN(Extended value) { return value.value != value.value; }
 // Used by tests.
 inline bool isInfinite(Extended value) {

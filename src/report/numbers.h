@@ -27,9 +27,10 @@ std::int32_t readInteger(std::string_view text);
 // least one digit). The decimal point is always the full stop. The prefix is
 // rounded once to the nearest Extended and that to the nearest float; a
 // value beyond the float range becomes an infinity. Any number of digits and
-// any exponent are read, in time linear in the text's length. Text that does not begin a
-// number gives 0. When `used` is given, it receives the number of bytes read,
-// white space included.
+// any exponent are read, in time linear in the text's length (by
+// readDecimal, extended/decimal.h). Text that does not begin a number gives
+// 0. When `used` is given, it receives the number of bytes read, white space
+// included (0 where there is no number).
 float readReal(std::string_view text, std::size_t* used = nullptr);
 
 // a - b, saturated at the 32-bit signed limits.

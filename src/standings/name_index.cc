@@ -140,6 +140,7 @@ NameIndex buildNameIndex(const NameList& names, const HashKey& key,
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
+    bool repeated = false;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       if (++probes > kMaxProbes) break;
       std::uint64_t entry = index.slots[slot];
@@ -152,9 +153,12 @@ NameIndex buildNameIndex(const NameList& names, const HashKey& key,
       std::size_t first = (entry & 0xFFFFFFFFu) - 1;
       if (tagOf(entry) == tag && nameAt(names, first) == nameAt(names, i)) {
         if (firstOfName) (*firstOfName)[i] = static_cast<std::int32_t>(first);
+        repeated = true;
         break;
       }
     }
+    // It walked as the first record of its name did, which counted already.
+    if (repeated) continue;
     countWalk(index, probes);
     if (probes > kMaxProbes || index.totalWalk > budget) {
       orderIndex(index, firstOfName);
@@ -165,6 +169,36 @@ NameIndex buildNameIndex(const NameList& names, const HashKey& key,
 }
 
 namespace {
+
+// The hashes of the names of one batch of lookups that walked far, each
+// kept once: open addressing from the hash's top bits, which the table's
+// slots do not use; 0 marks an empty slot, so a hash of 0 is kept as 1.
+struct FarWalkers {
+  std::vector<std::uint64_t> slots;
+  std::size_t count = 0;
+};
+
+// Keeps `hash`; false when it was kept already.
+bool keepFarWalker(FarWalkers& seen, std::uint64_t hash) {
+  if (hash == 0) hash = 1;
+  if (2 * (seen.count + 1) > seen.slots.size()) {
+    std::vector<std::uint64_t> kept = std::move(seen.slots);
+    seen.slots.assign(kept.empty() ? 16 : 2 * kept.size(), 0);
+    seen.count = 0;
+    for (std::uint64_t h : kept) {
+      if (h != 0) keepFarWalker(seen, h);
+    }
+  }
+  std::size_t mask = seen.slots.size() - 1;
+  for (std::size_t slot = (hash >> 40) & mask;; slot = (slot + 1) & mask) {
+    if (seen.slots[slot] == hash) return false;
+    if (seen.slots[slot] == 0) {
+      seen.slots[slot] = hash;
+      ++seen.count;
+      return true;
+    }
+  }
+}
 
 // The first record named `name`, or -1 when there is none; `probes` receives
 // the slots visited. The walk stops after kMaxProbes + 1 of them.
@@ -197,6 +231,7 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
     std::size_t mask = index.slots.size() - 1;
     std::size_t budget = probeBudget(count);
     std::size_t walked = 0;
+    FarWalkers walkedFar;
     std::vector<std::uint64_t> hashes(count);
     for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
@@ -209,6 +244,10 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
       }
       std::size_t probes = 0;
       found[i] = findHashed(index, nameAt(queries, i), hashes[i], probes);
+      // A name asked again walks again, but the table is no more crowded for
+      // it: a walk beyond kProbesPerName steps counts once for each name.
+      bool far = probes > kProbesPerName && probes <= kMaxProbes;
+      if (far && !keepFarWalker(walkedFar, hashes[i])) continue;
       countWalk(index, probes);
       walked += probes;
       if (probes > kMaxProbes || walked > budget) break;

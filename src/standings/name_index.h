@@ -12,7 +12,20 @@
 // more than kMaxProbes steps or all walks together more than
 // kProbesPerName steps a name on average, the index turns into a list of the
 // records ordered by name, searched by bisection: no choice of names costs
-// more than O(n log n) in all.
+// more than O(n log n) in all. Each name's walk counts once, however often
+// the name comes: in a build, a later record of a name walks to the first
+// and is not counted; in a batch of lookups, a name that walked more than
+// kProbesPerName steps is remembered (by its hash) and not counted again.
+// One name on every row makes the table no more crowded, and so never
+// orders it.
+//
+// The ordered list costs more than the table. Forced from the first name
+// (a copy of the tree with kProbesPerName and kProbeSlack set to 0, built
+// with -DCMAKE_BUILD_TYPE=Release -DRATING_PIN_KEY=ON as build-ordered),
+// `BENCH_BEFORE=build-ordered/rating BENCH_ONLY=players-1m,names-200k make
+// bench` shows the table taking 0.42 of the list's processor time on
+// players-1m and 0.57 on names-200k: the fallback costs 2.4 and 1.75 times
+// as much (medians of paired runs).
 #ifndef RATING_STANDINGS_NAME_INDEX_H_
 #define RATING_STANDINGS_NAME_INDEX_H_
 
@@ -51,8 +64,8 @@ struct NameIndex {
   // names; `slots` is then unused.
   bool isOrdered = false;
   std::vector<std::uint32_t> ordered;
-  // The work done so far, over the build and every lookup: the longest walk
-  // and the sum of all walks, in slots visited.
+  // The walks counted so far (each name's once, as above), over the build and
+  // every lookup: the longest and their sum, in slots visited.
   std::size_t longestWalk = 0;
   std::size_t totalWalk = 0;
 };

@@ -396,7 +396,7 @@ TEST(EndToEnd, ReportsNamedInAnyScriptOpenAndMessagesShowTheirNames) {
 
 TEST_F(EndToEndOneGame, AReadOnlyRatingTxtIsLeftAlone) {
 #ifndef _WIN32
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file; CI runs this as nobody";
 #endif
   test::writeFile(dir.file("rating.txt"), kSentinel);
   namespace fs = std::filesystem;
@@ -459,7 +459,7 @@ TEST(EndToEnd, ARatingTxtHeldByAnotherProgramIsWaitedForAboutASecond) {
 
 #ifndef _WIN32
 TEST_F(EndToEndOneGame, AnUnwritableDirectoryGivesCannotOpenOutputFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere; CI runs this as nobody";
   ASSERT_EQ(::chmod(dir.path.c_str(), 0500), 0);
   test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"});
   ::chmod(dir.path.c_str(), 0700);

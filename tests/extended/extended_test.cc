@@ -194,6 +194,68 @@ TEST(Extended, DecimalInputMatchesStrtoldThenFloat) {
 #endif
 }
 
+// ±magnitude / 10^fraction in the short form: digits, with a full stop
+// before the last `fraction` of them and at least one before it.
+[[maybe_unused]] std::string shortDecimal(std::uint64_t magnitude, int fraction, bool negative) {
+  std::string digits = std::to_string(magnitude);
+  auto point = static_cast<std::size_t>(fraction);
+  if (digits.size() <= point) digits.insert(0, point + 1 - digits.size(), '0');
+  if (point > 0) digits.insert(digits.size() - point, ".");
+  return (negative ? "-" : "") + digits;
+}
+
+// The door's float for the whole of `text`.
+float readWhole(const std::string& text) {
+  DecimalRead read = readDecimal(text.data(), text.data() + text.size());
+  EXPECT_EQ(read.end, text.data() + text.size()) << text;
+  return read.value;
+}
+
+TEST(Extended, TheDecimalDoorReadsOneNumberAndTellsWhereItEnded) {
+  // Each text is read from a range of its first `range` bytes (all of them
+  // for npos); `used` bytes are the number, 0 where there is none.
+  constexpr std::size_t kAll = std::string::npos;
+  struct Case {
+    std::string text;
+    std::size_t range;
+    float want;
+    std::size_t used;
+  } cases[] = {
+      {"12.5 rest", kAll, 12.5f, 4},
+      {"  \t-0.25x", kAll, -0.25f, 8},
+      {"\v\f\r\n7", kAll, 7.0f, 5},
+      {"+7", kAll, 7.0f, 2},
+      {"-0", kAll, -0.0f, 2},
+      {"-0.000", kAll, -0.0f, 6},
+      {".5", kAll, 0.5f, 2},
+      {"5.", kAll, 5.0f, 2},
+      {"0.1", kAll, 0.1f, 3},
+      {"1e5", kAll, 100000.0f, 3},
+      {"1.5E-1|", kAll, 0.15f, 6},
+      {"1e", kAll, 1.0f, 1},
+      {"1e+", kAll, 1.0f, 1},
+      {"2e-x", kAll, 2.0f, 1},
+      {"123456789012345", kAll, 123456789012345.0f, 15},  // the most for the quick way
+      {"1234567890123456", kAll, 1234567890123456.0f, 16},
+      {"12345", 3, 123.0f, 3},
+      {"1.25e3", 3, 1.2f, 3},
+      {"1.25e3", 5, 1.25f, 4},
+      {".", kAll, 0.0f, 0},
+      {"-", kAll, 0.0f, 0},
+      {"-.e1", kAll, 0.0f, 0},
+      {"  ", kAll, 0.0f, 0},
+      {"x1", kAll, 0.0f, 0},
+      {"", kAll, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    std::string_view range = std::string_view(c.text).substr(0, c.range);
+    SCOPED_TRACE(range);
+    DecimalRead read = readDecimal(range.data(), range.data() + range.size());
+    EXPECT_TRUE(sameFloat(read.value, c.want)) << read.value;
+    EXPECT_EQ(static_cast<std::size_t>(read.end - range.data()), c.used);
+  }
+}
+
 TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
   if (!kX87) GTEST_SKIP() << "the reference is the x87 long double";
 #if LDBL_MANT_DIG == 64
@@ -209,9 +271,9 @@ TEST(Extended, ShortDecimalsMatchOneHardwareDivision) {
     bool negative = random() % 2;
     long double h = static_cast<long double>(magnitude) / powers[fraction];
     if (negative) h = -h;
-    ASSERT_TRUE(
-        sameBits(p::extendedFromShortDecimal(magnitude, fraction, negative), fromHardware(h)))
-        << magnitude << "e-" << fraction;
+    std::string text = shortDecimal(magnitude, fraction, negative);
+    ASSERT_TRUE(sameBits(p::extendedFromDecimal(splitDecimal(text)), fromHardware(h))) << text;
+    ASSERT_TRUE(sameFloat(readWhole(text), static_cast<float>(h))) << text;
   }
 #endif
 }
@@ -229,13 +291,13 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
     float f = std::ldexp(static_cast<float>(0x800000 + random() % 0x800000),
                          -static_cast<int>(random() % 60));
     long double midpoint = f + (static_cast<long double>(std::nextafter(f, 1e30f)) - f) / 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.25Le", midpoint);  // d.ddd...e±XX
-    int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.25Le", midpoint);  // d.ddd...e±XX
+    int exponent = std::atoi(std::strchr(printed, 'e') + 1);
     int digits = 16 + static_cast<int>(random() % 4);
-    std::uint64_t magnitude = static_cast<std::uint64_t>(text[0] - '0');
+    std::uint64_t magnitude = static_cast<std::uint64_t>(printed[0] - '0');
     for (int d = 1; d < digits; ++d)
-      magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[d + 1] - '0');
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(printed[d + 1] - '0');
     magnitude += random() % 3;
     magnitude -= 1;
     int fraction = digits - 1 - exponent;
@@ -243,10 +305,9 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
     bool negative = random() % 2;
     long double h = static_cast<long double>(magnitude) / powers[fraction];
     float want = static_cast<float>(negative ? -h : h);
-    ASSERT_TRUE(sameFloat(p::floatFromShortDecimal(magnitude, fraction, negative), want))
-        << magnitude << "e-" << fraction;
-    ASSERT_TRUE(
-        sameFloat(p::toFloat(p::extendedFromShortDecimal(magnitude, fraction, negative)), want));
+    std::string text = shortDecimal(magnitude, fraction, negative);
+    ASSERT_TRUE(sameFloat(readWhole(text), want)) << text;
+    ASSERT_TRUE(sameFloat(p::toFloat(p::extendedFromDecimal(splitDecimal(text))), want)) << text;
     if (magnitude < (std::uint64_t{1} << 53) && fraction <= 19) {
       double alone = static_cast<double>(magnitude) / static_cast<double>(powers[fraction]);
       doubleAloneWrong += static_cast<float>(negative ? -alone : alone) != want;
@@ -254,6 +315,46 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
   }
   EXPECT_GT(doubleAloneWrong, 100);
 #endif
+}
+
+TEST(Extended, ResultsBelowTheNormalRangeAreRefused) {
+  // Where the x87 unit gives a subnormal, the format's own code asserts; the
+  // program's values never come near (extended/arithmetic.h).
+  const p::Extended minNormal = p::make(false, 1, p::kTop);
+  const p::Extended denormal = p::make(false, 0, p::kTop >> 1);
+  const p::Extended half = p::make(false, p::kBias - 1, p::kTop);
+  enum Operation { sum, difference, product, threeQuarters, quarter };
+  struct Case {
+    const char* what;
+    Operation operation;
+    p::Extended a, b;
+  } cases[] = {
+      {"least normal * 0.5", product, minNormal, half},
+      {"least normal * 0.25", quarter, minNormal, {}},
+      {"least normal * 0.75", threeQuarters, minNormal, {}},
+      {"denormal + denormal", sum, denormal, denormal},
+      {"cancellation", difference, p::make(false, 1, p::kTop | 1), minNormal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    switch (c.operation) {
+      case sum:
+        EXPECT_DEBUG_DEATH(c.a + c.b, "kMinExponent");
+        break;
+      case difference:
+        EXPECT_DEBUG_DEATH(c.a - c.b, "kMinExponent");
+        break;
+      case product:
+        EXPECT_DEBUG_DEATH(c.a * c.b, "kMinExponent");
+        break;
+      case threeQuarters:
+        EXPECT_DEBUG_DEATH(p::timesThreeQuarters(c.a), "kMinExponent");
+        break;
+      case quarter:
+        EXPECT_DEBUG_DEATH(p::timesQuarter(c.a), "kMinExponent");
+        break;
+    }
+  }
 }
 
 TEST(Extended, InvalidOperationsGiveTheNegativeDefaultNaN) {
@@ -297,6 +398,14 @@ TEST(Extended, DecimalExtremesTakeBoundedWork) {
       {"7.0064923216240853546186479164495806564013097093825788587853414194489554134293031e-46",
        0.0f},
       {"7.00649232162409e-46", 1.401298464324817e-45f},
+      // Exact midpoints between two neighbours of the format that lie on a
+      // float midpoint as well, of 47 and 169 significant digits: each rounds
+      // to the even neighbour, then to the even float. Cut short with a 1
+      // for the rest, each would round up twice.
+      {"44804482.000000000001818989403545856475830078125", 44804480.0f},
+      {"7.006492321624085354998470626279972606300239400165057144954180052793753212080494207066351"
+       "271036400356517574757270856544003721105319526518684369875700213015079498291015625e-46",
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

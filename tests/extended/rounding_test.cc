@@ -47,7 +47,6 @@ TEST(Rounding, RoundPackRoundsToNearestEvenAndCarriesIntoTheExponent) {
       {kMaxExponent, kAllOnes, 1, kAllOnes, kSpecial - 1},
       {kMinExponent, kTop, 0, kTop, 1},
       {kMinExponent - 1, kAllOnes, kTop, kTop, 1},  // carried into the range
-      {kMinExponent - 1, kAllOnes, 0, 0, 0},        // below it: zero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -56,6 +55,29 @@ TEST(Rounding, RoundPackRoundsToNearestEvenAndCarriesIntoTheExponent) {
       Extended got = roundPack(negative, c.exponent, c.significand, c.below);
       EXPECT_EQ(got.significand, c.wantSignificand);
       EXPECT_EQ(got.signExponent, c.wantSignExponent | (negative ? 0x8000u : 0u));
+    }
+  }
+}
+
+TEST(Rounding, AResultBelowTheNormalRangeIsRefused) {
+  // Where the x87 unit would give a subnormal, the format's own code has no
+  // result to give: packing one is asserted against.
+  struct Case {
+    int exponent;
+    std::uint64_t significand, below;
+  } cases[] = {
+      {kMinExponent - 1, kAllOnes, 0},         // just under, not carried
+      {kMinExponent - 1, kAllOnes, kTop - 1},  // under half a step short
+      {kMinExponent - 1, kTop, 0},
+      {kMinExponent - 64, kTop, kTop},
+      {kMinExponent - 1000, kTop, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.exponent << " " << std::hex << c.significand << " " << c.below);
+    EXPECT_DEBUG_DEATH(roundPack(false, c.exponent, c.significand, c.below), "kMinExponent");
+    if (c.below == 0) {
+      EXPECT_DEBUG_DEATH(pack(true, c.exponent, c.significand), "kMinExponent");
     }
   }
 }

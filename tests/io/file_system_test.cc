@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,18 +80,53 @@ TEST(FileSystem, AMovedFileIsClosedOnce) {
   EXPECT_EQ(readInputFile(first, &byte, 1), 0);
 }
 
+#ifndef _WIN32
+// Closes standard input while it lives, so that the next file opened takes
+// descriptor 0, and opens it again when it goes.
+struct StandardInputClosed {
+  int saved = ::dup(0);
+  StandardInputClosed() { ::close(0); }
+  ~StandardInputClosed() {
+    if (saved < 0) return;
+    ::dup2(saved, 0);
+    ::close(saved);
+  }
+};
+#endif
+
 TEST(FileSystem, ReplacesALongerFileWholeAndLeavesNothingElse) {
+  // An existing file is replaced every time: by each kind of new file, and
+  // by a named one that takes descriptor 0, as in a program started with
+  // standard input closed on a system without unnamed files.
+  struct Case {
+    NewFileKind kind;
+    bool onDescriptor0;
+  } cases[] = {{NewFileKind::unnamedWherePossible, false},
+               {NewFileKind::named, false},
+               {NewFileKind::unnamedWherePossible, false},
+#ifndef _WIN32
+               {NewFileKind::named, true}
+#endif
+  };
   test::TempDir dir;
   std::string target = dir.file("rating.txt");
   test::writeFile(target, std::string(1000, 'o'));
-  for (int run = 0; run < 3; ++run) {  // an existing file is replaced every time
+  for (std::size_t run = 0; run < std::size(cases); ++run) {
+    const Case& c = cases[run];
     SCOPED_TRACE(run);
     std::string bytes = "run " + std::to_string(run) + "\r\n\x1A" + std::string(300000, 'n');
     OutputFile out;
-    ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out), OutputStatus::ok);
-    writeOutput(out, bytes.substr(0, 7));
-    writeOutput(out, bytes.substr(7));  // more than one write block
-    ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
+    {
+#ifndef _WIN32
+      std::optional<StandardInputClosed> closed;
+      if (c.onDescriptor0) closed.emplace();
+#endif
+      ASSERT_EQ(openOutputFile(FileSystem{}, target.c_str(), out, c.kind), OutputStatus::ok);
+      EXPECT_EQ(out.fd == 0, c.onDescriptor0);
+      writeOutput(out, bytes.substr(0, 7));
+      writeOutput(out, bytes.substr(7));  // more than one write block
+      ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
+    }
     EXPECT_EQ(test::readFile(target), bytes);
     EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
   }
@@ -133,7 +169,7 @@ TEST(FileSystem, RefusesATargetThatMayNotBeWritten) {
 
 TEST(FileSystem, RefusesAReadOnlyTarget) {
 #ifndef _WIN32
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file; CI runs this as nobody";
 #endif
   test::TempDir dir;
   std::string target = dir.file("rating.txt");

@@ -266,9 +266,9 @@ std::vector<std::string> bySearch(const std::string& text, const std::string& ne
 
 TEST(LineReader, FindsTheLineHoldingANeedleAsLineByLineReadingWould) {
   const std::string needle = "Status of Players";
-  // Filler that puts the next byte at `offset` of the input.
-  auto upTo = [](std::size_t offset, const std::string& lineEnd) {
-    std::string text;
+  // `text` and filler after it that puts the next byte at `offset` of the
+  // input.
+  auto upTo = [](std::size_t offset, const std::string& lineEnd, std::string text = "") {
     while (text.size() + 80 + lineEnd.size() < offset) text += std::string(80, 'x') + lineEnd;
     return text + std::string(offset - text.size() - lineEnd.size(), 'y') + lineEnd;
   };
@@ -295,6 +295,11 @@ TEST(LineReader, FindsTheLineHoldingANeedleAsLineByLineReadingWould) {
       {"line end split before it", upTo(edge - 2, "x") + "\r\n" + needle + "\r\nh1\r\n"},
       {"needle after a CR at the end", upTo(edge, "\r") + needle + "\r\nh1\r\n"},
       {"almost a needle at the end", upTo(edge - 3, "\n") + "Sta\n" + needle + "\n"},
+      // The rest of a long line starts the second read; the third starts
+      // with the line that holds the needle, whole.
+      {"a long line across reads, then the needle across the next",
+       upTo(2 * edge - 8, "\n", upTo(edge - 300, "\n") + std::string(599, 'f') + "\n") + needle +
+           "\nh1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,16 +53,25 @@ TEST(ColumnWidths, StartValuesAndPlaceWidth) {
 }
 
 TEST(ColumnWidths, DigitClassesAreStrictOnTheReal) {
+  // The value is given to column1 .. column5 alike; column1 .. column4 have
+  // only the classes 1 and 2.
   struct Case {
-    float column5;
-    int width;
-  } cases[] = {{9.0f, 1},   {9.5f, 2},     {-500.0f, 1},  {0.0f, 1},       {99.0f, 2},
-               {999.5f, 4}, {99999.0f, 5}, {99999.5f, 6}, {1234567.0f, 6}, {12345.0f, 5}};
+    float value;
+    int width, smallWidth;
+  } cases[] = {{9.0f, 1, 1},       {9.5f, 2, 2},     {-500.0f, 1, 1},  {0.0f, 1, 1},
+               {99.0f, 2, 2},      {999.5f, 4, 2},   {99999.0f, 5, 2}, {99999.5f, 6, 2},
+               {1234567.0f, 6, 2}, {12345.0f, 5, 2}, {10.0f, 2, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.column5);
-    ColumnWidths w = widthsOf({record("x", c.column5)}, {});
+    SCOPED_TRACE(c.value);
+    PlayerRecord r = record("x", c.value, 1, c.value);
+    r.column2 = r.column3 = r.column4 = c.value;
+    computeDerivedValues(r);
+    ColumnWidths w = widthsOf({r}, {});
     EXPECT_EQ(w.column5Width, c.width);
     EXPECT_EQ(w.column5ChangeWidth, c.width + 1);
+    for (int width : {w.column1Width, w.column2Width, w.column3Width, w.column4Width}) {
+      EXPECT_EQ(width, c.smallWidth);
+    }
   }
 }
 
@@ -95,7 +104,10 @@ TEST(ColumnWidths, Column7ChangesOfContinuingPlayers) {
                // misses the fall), so the width stays 3; from -3 to -200 the
                // unsigned comparison sees the fall and adds the sign.
                {-3, 2, 3},
-               {-200, -3, 4}};
+               {-200, -3, 4},
+               // Unsigned, -3 lies above 5: the rise counts as a fall and
+               // takes a place for the sign.
+               {5, -3, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " -> " << c.now);
     // The earlier report has two A's. The first in file order counts here,

@@ -172,15 +172,15 @@ TEST(NameIndex, NamesThatCollideUnkeyedWalkNoFurtherThanOrdinaryNames) {
   }
 }
 
-// `count` distinct names whose hash under the pinned key puts them on the
-// slot `home` of a table of `capacity` slots, as someone who knew the key
-// could choose them.
+// `count` distinct names whose hash under `key` puts them on the slot `home`
+// of a table of `capacity` slots, as someone who knew the key could choose
+// them.
 std::vector<std::string> namesOnSlot(std::size_t count, std::uint64_t home, std::size_t capacity,
-                                     const std::string& prefix) {
+                                     const std::string& prefix, const NameKey& key = kPinnedKey) {
   std::vector<std::string> names;
   for (std::uint64_t i = 0; names.size() < count; ++i) {
     std::string name = prefix + std::to_string(i);
-    if ((hashName(kPinnedKey, name) & (capacity - 1)) == home) names.push_back(name);
+    if ((hashName(key, name) & (capacity - 1)) == home) names.push_back(name);
   }
   return names;
 }
@@ -216,6 +216,67 @@ TEST(NameIndex, ManyShortWalksTogetherOrderTheIndex) {
   EXPECT_LE(index.longestWalk, 20u);
   EXPECT_EQ(firstOfName, linearSearch(players, players));
   EXPECT_EQ(findAllFirstNamed(index, players), linearSearch(players, players));
+}
+
+// The slots that asking `name` alone walks in `index`.
+std::size_t walkOf(NameIndex& index, const std::string& name) {
+  std::size_t before = index.totalWalk;
+  findAllFirstNamed(index, named({name}));
+  return index.totalWalk - before;
+}
+
+TEST(NameIndex, ANameOnEveryRowOrEveryOtherCountsOnce) {
+  // Under each of 20 keys, one name that walks far comes on every row of a
+  // report, or on every other, ordinary names between. Its walks alone would
+  // average above kProbesPerName; counted once, they order nothing. The
+  // later reports are asked of 500 ordinary names in a table of 1024 slots:
+  // the first name "Q<number>" that they lack and that walks 8 slots or more,
+  // or the one of them that walks furthest. The earlier report holds a run
+  // of 8 names on slots 100 to 107 of a table of 2048, then 1000 times a
+  // name whose walk starts at slot 100.
+  std::vector<std::string> ordinary;
+  for (int i = 0; i < 500; ++i) ordinary.push_back("P" + std::to_string(i * 7919));
+  const NameList ordinaryList = named(ordinary);
+  std::mt19937_64 random(20);
+  for (int k = 0; k < 20; ++k) {
+    const NameKey key = {random(), random()};
+    NameIndex index = buildNameIndex(ordinaryList, key);
+    std::string absent;
+    for (int i = 0; absent.empty(); ++i) {
+      if (walkOf(index, "Q" + std::to_string(i)) >= 8) absent = "Q" + std::to_string(i);
+    }
+    std::string present = ordinary[0];
+    for (const std::string& name : ordinary) {
+      if (walkOf(index, name) > walkOf(index, present)) present = name;
+    }
+    ASSERT_GT(walkOf(index, present), kProbesPerName);
+    std::vector<std::string> everyOther;
+    for (const std::string& name : ordinary) everyOther.insert(everyOther.end(), {absent, name});
+    std::vector<std::string> earlierRepeating;
+    for (std::uint64_t slot = 100; slot < 108; ++slot) {
+      earlierRepeating.push_back(namesOnSlot(1, slot, 2048, "S" + std::to_string(slot), key)[0]);
+    }
+    earlierRepeating.insert(earlierRepeating.end(), 1000, namesOnSlot(1, 100, 2048, "R", key)[0]);
+    struct Case {
+      const char* what;
+      const std::vector<std::string>& earlier;
+      std::vector<std::string> later;
+    } cases[] = {
+        {"absent on every row", ordinary, std::vector<std::string>(500, absent)},
+        {"absent on every other row", ordinary, everyOther},
+        {"present on every row", ordinary, std::vector<std::string>(500, present)},
+        {"on 1000 rows of the earlier report", earlierRepeating, ordinary},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "key " << k << ", " << c.what);
+      NameList players = named(c.earlier);
+      NameList queries = named(c.later);
+      NameIndex built = buildNameIndex(players, key);
+      std::vector<std::int32_t> found = findAllFirstNamed(built, queries);
+      EXPECT_FALSE(built.isOrdered) << built.longestWalk << " " << built.totalWalk;
+      EXPECT_EQ(found, linearSearch(players, queries));
+    }
+  }
 }
 
 TEST(NameIndex, LookupsThatWalkTooFarOrderTheIndex) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The tests that root would pass for the wrong reason, since root may write a
+# read-only file or folder: they skip themselves when run as root, and run
+# here as the user nobody instead (as the invoking user where that is not
+# root). Takes the build folder whose test program to run (default build,
+# that of `make check`, built already); nobody must be able to read and run
+# it. Fails unless every one of them runs and passes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+tests=(
+  FileSystem.RefusesAReadOnlyTarget
+  EndToEndOneGame.AReadOnlyRatingTxtIsLeftAlone
+  EndToEndOneGame.AnUnwritableDirectoryGivesCannotOpenOutputFile
+)
+program=$(realpath "$build/tests/rating_tests")
+as_user=()
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  chown nobody:nogroup "$tmp"
+fi
+if ! "${as_user[@]}" test -x "$program"; then
+  echo "unprivileged: $program cannot be run as $("${as_user[@]}" id -un)" >&2
+  exit 1
+fi
+filter=$(IFS=:; echo "${tests[*]}")
+log=$tmp/log
+status=0
+(cd "$tmp" && TMPDIR=$tmp "${as_user[@]}" "$program" --gtest_filter="$filter") >"$log" 2>&1 ||
+  status=$?
+cat "$log"
+if [ "$status" -ne 0 ] || ! grep -qx "\[  PASSED  \] ${#tests[@]} tests\." "$log"; then
+  echo "unprivileged: not every one of the ${#tests[@]} tests ran and passed" >&2
+  exit 1
+fi
+echo "unprivileged: all ${#tests[@]} ran and passed"
