@@ -176,7 +176,7 @@ TEST(NameIndex, NamesThatCollideUnkeyedWalkNoFurtherThanOrdinaryNames) {
 // of a table of `capacity` slots, as someone who knew the key could choose
 // them.
 std::vector<std::string> namesOnSlot(std::size_t count, std::uint64_t home, std::size_t capacity,
-                                     const std::string& prefix, const NameKey& key = kPinnedKey) {
+                                     const std::string& prefix, const HashKey& key = kPinnedKey) {
   std::vector<std::string> names;
   for (std::uint64_t i = 0; names.size() < count; ++i) {
     std::string name = prefix + std::to_string(i);
@@ -239,7 +239,7 @@ TEST(NameIndex, ANameOnEveryRowOrEveryOtherCountsOnce) {
   const NameList ordinaryList = named(ordinary);
   std::mt19937_64 random(20);
   for (int k = 0; k < 20; ++k) {
-    const NameKey key = {random(), random()};
+    const HashKey key = {random(), random()};
     NameIndex index = buildNameIndex(ordinaryList, key);
     std::string absent;
     for (int i = 0; absent.empty(); ++i) {
