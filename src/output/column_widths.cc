@@ -155,11 +155,12 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // change of each later record against its first earlier namesake in row
   // order, which is not always the partner of its line. Widths only grow,
   // so the order of the records does not matter.
-  // The namesakes lie all over the earlier records: the one kPrefetchAhead rows
-  // on
-  // is asked for now, on a list too large to stay in the cache. On
-  // players-1m the run takes 0.93 s of processor time with it against
-  // 1.06 s without (ratio 0.92, median of 9 alternate runs).
+  // The namesakes lie all over the earlier records: the one kPrefetchAhead
+  // rows on is asked for now, on a list too large to stay in the cache. On
+  // players-1m the run takes 0.97 of the processor time it takes without
+  // (the median of four measurements, each the median ratio of 5 alternate
+  // runs, column wall/cpu of `BENCH_ONLY=players-1m BENCH_BEFORE=<that
+  // build>/rating make bench`).
   bool ask = newReport.players.size() >= kPrefetchFrom;
   for (std::size_t row = 0; row < newReport.players.size(); ++row) {
     if (ask && row + kPrefetchAhead < newReport.players.size() &&
