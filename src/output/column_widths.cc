@@ -71,7 +71,7 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // longest of their texts needs them. The longest integer text of a column is
 // that of its lowest or its highest value, so integers only move those two
 // bounds and are written out at the end. Writing out every integer instead,
-// players-1k takes 5,947,641 instructions against 5,643,615 (5.4% more;
+// players-1k takes 5,909,630 instructions against 5,605,604 (5.4% more;
 // `BENCH_ONLY=players-1k make bench`).
 //
 // The same holds for the reals written with one decimal, by sign: the text
@@ -79,7 +79,7 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // one whose sign bit is set (-0.0 included) with its magnitude. So they too
 // only move two bounds, and only infinities and NaNs, whose texts are words,
 // are written out as they come. Writing out every real as well, players-1k
-// takes 5,771,750 instructions against 5,643,615 (2.3% more).
+// takes 5,733,739 instructions against 5,605,604 (2.3% more).
 struct Extent {
   const Directive* directive;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();

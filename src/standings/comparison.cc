@@ -127,7 +127,7 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // a function that only asks for memory to have no effect, and drops the
 // call. A table of fewer lines than kPrefetchFrom lies in the cache after
 // its first walk and is walked without asking: asking anyway, players-1k
-// takes 5,796,473 instructions against 5,643,615 (2.7% more;
+// takes 5,758,462 instructions against 5,605,604 (2.7% more;
 // `BENCH_ONLY=players-1k make bench`).
 using port::kPrefetchAhead;
 using port::kPrefetchFrom;
