@@ -12,7 +12,9 @@ machine, the
 median time of `cat` over the same two reports (the input floor), their ratio,
 and, where the target is an instruction count, the instructions of the whole
 process under callgrind. Each line ends with the target and whether it is met.
-A missed target is printed, not failed: the benchmark exits 0 whenever it
+Instruction counts repeat exactly on one machine and setup; they move by
+some thousands with the length of the paths and of the environment, which
+the process copies at its start. A missed target is printed, not failed: the benchmark exits 0 whenever it
 ran, since times on a shared machine vary from run to run.
 
 BENCH_ONLY=name,name runs only those workloads, and with them any workload

@@ -37,8 +37,8 @@ bool hasByte(LineReader& reader) { return reader.pos < reader.size || refill(rea
 // per step with SSE2 where the processor has it: the lines of a report are
 // short, and one pass for both bytes costs less than a library search for
 // each. Against two memchr calls (LF, then CR before it) the players-1k run
-// takes 5,643,615 instructions instead of 5,713,118 and players-100k
-// 568,027,599 instead of 574,902,665 (1.2% fewer; `BENCH_ONLY=players-100k
+// takes 5,605,604 instructions instead of 5,675,107 and players-100k
+// 564,257,812 instead of 571,132,878 (1.2% fewer; `BENCH_ONLY=players-100k
 // BENCH_INSTRUCTIONS=1 make bench`); the 200 MB reports' filler, which the
 // heading search passes over, is not affected.
 // Elsewhere eight bytes are looked at per step in a 64-bit word.
@@ -54,8 +54,8 @@ const char* findLineEnd(const char* begin, const char* end) {
   // is 13, LF 10): in report text that is a line end or, rarely, a tab.
   // Only then is each word tested exactly for CR and LF, with no carry
   // across bytes. Built so on an x86-64 (RATING_PORTABLE_LINE_SCAN), the
-  // players-100k run takes 579,226,286 instructions, against 568,027,599
-  // with SSE2 and 588,027,271 with one word per step (`BENCH_ONLY=players-100k
+  // players-100k run takes 575,456,499 instructions, against 564,257,812
+  // with SSE2 and 584,257,484 with one word per step (`BENCH_ONLY=players-100k
   // BENCH_INSTRUCTIONS=1 BENCH_FLAGS=-DRATING_PORTABLE_LINE_SCAN=ON make
   // bench`).
   for (; end - p >= 16; p += 16) {
@@ -101,8 +101,8 @@ void closeLineReader(LineReader& reader) { closeInputFile(reader.file); }
 bool readLine(LineReader& reader, LineBuffer& line) {
   if (!hasByte(reader)) return false;
   // A line that lies whole in the buffer, its line end included, is handed
-  // out where it lies, with no copy. Copied, players-100k takes 571,227,228
-  // instructions against 568,027,599 (0.6% more; `BENCH_ONLY=players-100k
+  // out where it lies, with no copy. Copied, players-100k takes 567,457,441
+  // instructions against 564,257,812 (0.6% more; `BENCH_ONLY=players-100k
   // BENCH_INSTRUCTIONS=1 make bench`).
   const char* begin = reader.data + reader.pos;
   const char* end = reader.data + reader.size;
@@ -170,8 +170,8 @@ bool readLineHolding(LineReader& reader, LineBuffer& line, std::string_view need
     }
     // The library's search for the needle runs over the whole buffer at once.
     // Against reading line by line and searching each line, the typical run
-    // takes 328,737 instructions instead of 1,001,543, and reports-200mb
-    // 38,023,285 instead of 878,332,277 (`BENCH_ONLY=typical,reports-200mb
+    // takes 328,422 instructions instead of 1,001,228, and reports-200mb
+    // 38,022,970 instead of 878,331,962 (`BENCH_ONLY=typical,reports-200mb
     // BENCH_INSTRUCTIONS=1 make bench`).
     std::string_view text(start, static_cast<std::size_t>(end - start));
     for (std::size_t at = text.find(needle); at != std::string_view::npos;

@@ -106,9 +106,10 @@ void preparePlatform() {
   // from its heap, where freed memory lingers. The run frees its growing
   // lists' old copies of many megabytes as it reads, so later blocks of that
   // size would land there; fixing the bound keeps every large block apart
-  // and gives it back when freed. On players-1m of `make bench` the peak is
-  // 114,572 kB with it against 118,756 kB without (117 and 122 bytes per
-  // pair of rows), at the same speed.
+  // and gives it back when freed. On players-1m the peak is 114,780 kB with
+  // it against 118,820 kB without (117 and 122 bytes per pair of rows; the
+  // middle of three runs of each; `BENCH_ONLY=players-1m make bench` shows
+  // the peak).
   ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }

@@ -71,7 +71,7 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // longest of their texts needs them. The longest integer text of a column is
 // that of its lowest or its highest value, so integers only move those two
 // bounds and are written out at the end. Writing out every integer instead,
-// players-1k takes 5,947,641 instructions against 5,643,615 (5.4% more;
+// players-1k takes 5,909,630 instructions against 5,605,604 (5.4% more;
 // `BENCH_ONLY=players-1k make bench`).
 //
 // The same holds for the reals written with one decimal, by sign: the text
@@ -79,7 +79,7 @@ void measureColumn7Change(ColumnWidths& widths, const LaterRecord& now,
 // one whose sign bit is set (-0.0 included) with its magnitude. So they too
 // only move two bounds, and only infinities and NaNs, whose texts are words,
 // are written out as they come. Writing out every real as well, players-1k
-// takes 5,771,750 instructions against 5,643,615 (2.3% more).
+// takes 5,733,739 instructions against 5,605,604 (2.3% more).
 struct Extent {
   const Directive* directive;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
@@ -155,11 +155,12 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // change of each later record against its first earlier namesake in row
   // order, which is not always the partner of its line. Widths only grow,
   // so the order of the records does not matter.
-  // The namesakes lie all over the earlier records: the one kPrefetchAhead rows
-  // on
-  // is asked for now, on a list too large to stay in the cache. On
-  // players-1m the run takes 0.93 s of processor time with it against
-  // 1.06 s without (ratio 0.92, median of 9 alternate runs).
+  // The namesakes lie all over the earlier records: the one kPrefetchAhead
+  // rows on is asked for now, on a list too large to stay in the cache. On
+  // players-1m the run takes 0.97 of the processor time it takes without
+  // (the median of four measurements, each the median ratio of 5 alternate
+  // runs, column wall/cpu of `BENCH_ONLY=players-1m BENCH_BEFORE=<that
+  // build>/rating make bench`).
   bool ask = newReport.players.size() >= kPrefetchFrom;
   for (std::size_t row = 0; row < newReport.players.size(); ++row) {
     if (ask && row + kPrefetchAhead < newReport.players.size() &&

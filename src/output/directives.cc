@@ -29,8 +29,8 @@ std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
 //
 // The program's own "%.1f" (oneDecimalText below with this) pays: with
 // std::to_chars and a precision of 1 for the finite values, the typical run
-// takes 369,858 instructions against 328,737 and players-1k 6,463,866 against
-// 5,643,615 (`BENCH_ONLY=typical,players-1k make bench`).
+// takes 369,543 instructions against 328,422 and players-1k 6,425,855 against
+// 5,605,604 (`BENCH_ONLY=typical,players-1k make bench`).
 char* wholeNumberText(std::uint64_t significand, int exponent, char* p, char* last) {
   std::uint32_t limbs[34] = {};
   int size = exponent / 32 + 3;

@@ -27,8 +27,8 @@ namespace {
 // turns into a couple of register moves instead of a library call; the
 // block may run past the piece: past a number's text into the slack of its
 // buffer, past the line into the room lineRoom adds. With a memcpy and a
-// memset of each piece's own length, players-1k takes 5,873,227 instructions
-// against 5,643,615 (4.1% more; `BENCH_ONLY=players-1k make bench`).
+// memset of each piece's own length, players-1k takes 5,833,130 instructions
+// against 5,605,604 (4.1% more; `BENCH_ONLY=players-1k make bench`).
 constexpr std::size_t kBlock = kValueTextSlack;
 constexpr char kBlanks[kBlock + 1] = "                ";
 

@@ -17,7 +17,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The first blank at or after p; there must be one within reach. A word of
 // eight bytes is tested per step, as names are a dozen bytes or so: a byte
-// at a time, players-1k takes 5,697,125 instructions against 5,643,615 (0.9%
+// at a time, players-1k takes 5,659,114 instructions against 5,605,604 (1.0%
 // more; `BENCH_ONLY=players-1k make bench`).
 const char* findBlank(const char* p) {
   for (;; p += 8) {

@@ -119,14 +119,15 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // row order all over memory. What the line kPrefetchAhead places on reads is asked
 // for now: first the index entries that lead to its records and name, and
 // half-way there the records and the name themselves, whose places those
-// entries give. On players-1m the run takes 1.31 s of processor time with
-// these requests against 2.00 s without (ratio 0.67, median of 5 alternate
-// runs); both walks of the table, the widths' and the output's, go through
+// entries give. On players-1m the run takes 0.69 of the processor time it
+// takes without these requests (the median ratio of 5 alternate runs, column
+// wall/cpu of `BENCH_ONLY=players-1m BENCH_BEFORE=<that build>/rating make
+// bench`); both walks of the table, the widths' and the output's, go through
 // here. The requests stand in the loops of nextComparison itself: GCC takes
 // a function that only asks for memory to have no effect, and drops the
 // call. A table of fewer lines than kPrefetchFrom lies in the cache after
 // its first walk and is walked without asking: asking anyway, players-1k
-// takes 5,796,473 instructions against 5,643,615 (2.7% more;
+// takes 5,758,462 instructions against 5,605,604 (2.7% more;
 // `BENCH_ONLY=players-1k make bench`).
 using port::kPrefetchAhead;
 using port::kPrefetchFrom;

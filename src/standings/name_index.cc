@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "port/hints.h"
-
 namespace rating {
 namespace {
-
-using port::kPrefetchAhead;
 
 std::uint64_t rotate(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
 
@@ -129,14 +125,14 @@ NameIndex buildNameIndex(const NameList& names, const HashKey& key,
   std::size_t budget = probeBudget(count);
   std::vector<std::uint64_t> hashes(count);
   for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(key, nameAt(names, i));
-  // Slots are fetched this many records early, their hashes worked out
-  // first. Here and in findAllFirstNamed, against a plain loop that hashes
-  // each name as it comes, the process takes 18% less CPU time on
-  // names-200k of `make bench` and 17% less on players-1m (medians of paired
-  // runs).
+  // The hashes are worked out first, in a loop of their own, whose steps the
+  // processor overlaps. Here and in findAllFirstNamed, against a loop that
+  // hashes each name as it comes, the run takes 0.88 of the processor time
+  // on players-1m and 0.88 to 0.93 on names-200k (two measurements each,
+  // each the median ratio of 5 alternate runs, column wall/cpu of
+  // `BENCH_ONLY=players-1m,names-200k BENCH_BEFORE=<that build>/rating make
+  // bench`).
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead < count)
-      RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
     std::uint64_t hash = hashes[i];
     std::uint64_t tag = tagOf(hash);
     std::size_t probes = 0;
@@ -221,14 +217,9 @@ std::int32_t findHashed(const NameIndex& index, std::string_view name, std::uint
 }  // namespace
 
 std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& queries) {
-  // A pipeline: the query `kPrefetchAhead` places on has its home slot fetched, and
-  // the one halfway there has the end of the name behind that slot fetched,
-  // so that both are in the cache when its turn comes.
   std::size_t count = queries.ends.size();
   std::vector<std::int32_t> found(count);
   if (!index.isOrdered) {
-    const NameList& names = *index.names;
-    std::size_t mask = index.slots.size() - 1;
     std::size_t budget = probeBudget(count);
     std::size_t walked = 0;
     FarWalkers walkedFar;
@@ -236,12 +227,6 @@ std::vector<std::int32_t> findAllFirstNamed(NameIndex& index, const NameList& qu
     for (std::size_t i = 0; i < count; ++i) hashes[i] = hashName(index.key, nameAt(queries, i));
     std::size_t i = 0;
     for (; i < count; ++i) {
-      if (i + kPrefetchAhead < count)
-        RATING_PREFETCH(&index.slots[hashes[i + kPrefetchAhead] & mask]);
-      if (i + kPrefetchAhead / 2 < count) {
-        std::uint64_t entry = index.slots[hashes[i + kPrefetchAhead / 2] & mask];
-        if (entry != 0) RATING_PREFETCH(&names.ends[(entry & 0xFFFFFFFFu) - 1]);
-      }
       std::size_t probes = 0;
       found[i] = findHashed(index, nameAt(queries, i), hashes[i], probes);
       // A name asked again walks again, but the table is no more crowded for

@@ -56,9 +56,10 @@ struct NameIndex {
   // Open addressing: each slot holds 32 bits of the name's hash above the
   // record's index + 1, or 0 when empty. The hash bits spare most lookups a
   // visit to a record that has another name: against slots of the index
-  // alone, the process takes 3% less CPU time on players-1m of `make bench`
-  // and 5% less on long-200k (medians of paired runs; single pairs ranged
-  // from 12% less to 1% more), the same on names-200k.
+  // alone, the run takes 0.95 of the processor time on players-1m and 0.98
+  // on long-200k (the median ratios of alternate runs, column wall/cpu of
+  // `BENCH_ONLY=players-1m,long-200k BENCH_BEFORE=<that build>/rating make
+  // bench`).
   std::vector<std::uint64_t> slots;
   // Once ordered: the records' indices by name, and by index among equal
   // names; `slots` is then unused.

@@ -29,9 +29,9 @@ std::vector<std::uint32_t> rankPlayers(const std::vector<float>& ratings) {
   // lowest byte of the rating's order number, in linear time. They start
   // with the highest index and the order number inverted, so ascending keys
   // are descending ratings, and ties keep the highest index first. Against
-  // std::sort of the same keys, players-100k takes 568,027,599 instructions
-  // instead of 577,264,615 (1.6% fewer), while players-1k takes 5,643,615
-  // instead of 5,623,116 (0.4% more; `BENCH_ONLY=players-1k,players-100k
+  // std::sort of the same keys, players-100k takes 564,257,812 instructions
+  // instead of 574,402,459 (1.8% fewer), while players-1k takes 5,605,604
+  // instead of 5,594,583 (0.2% more; `BENCH_ONLY=players-1k,players-100k
   // BENCH_INSTRUCTIONS=1 make bench`).
   std::size_t n = ratings.size();
   std::vector<std::uint64_t> keys(n);
