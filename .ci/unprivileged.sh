@@ -3,8 +3,9 @@
 # read-only file or folder: they skip themselves when run as root, and run
 # here as the user nobody instead (as the invoking user where that is not
 # root). Takes the build folder whose test program to run (default build,
-# that of `make check`, built already); nobody must be able to read and run
-# it. Fails unless every one of them runs and passes.
+# that of `make check`, built already); nobody must be able to reach and run
+# its programs, so the tree must lie where others may enter every folder
+# above it (not under /root). Fails unless every one of them runs and passes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -14,6 +15,7 @@ tests=(
   EndToEndOneGame.AnUnwritableDirectoryGivesCannotOpenOutputFile
 )
 program=$(realpath "$build/tests/rating_tests")
+rating=$(realpath "$build/rating")
 as_user=()
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -21,10 +23,13 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   chown nobody:nogroup "$tmp"
 fi
-if ! "${as_user[@]}" test -x "$program"; then
-  echo "unprivileged: $program cannot be run as $("${as_user[@]}" id -un)" >&2
-  exit 1
-fi
+for needed in "$program" "$rating"; do
+  if ! "${as_user[@]}" test -x "$needed"; then
+    echo "unprivileged: $needed cannot be run as $("${as_user[@]}" id -un):" \
+      "let others enter the folders above it" >&2
+    exit 1
+  fi
+done
 filter=$(IFS=:; echo "${tests[*]}")
 log=$tmp/log
 status=0

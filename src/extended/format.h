@@ -62,8 +62,9 @@ int unpack(Extended x, std::uint64_t& significand);
 // `significand` has its top bit set; above the format's normal range the
 // result is an infinity of its sign. Below it the x87 unit would give a
 // subnormal, which this format's code does not make: `exponent` must be at
-// least kMinExponent, and that is asserted. The program's values never come
-// near: see extended/arithmetic.h.
+// least kMinExponent, and that is asserted (where assertions run: the
+// sanitizer and fuzzing builds; elsewhere such a result is not defined).
+// The program's values never come near: see extended/arithmetic.h.
 Extended pack(bool negative, int exponent, std::uint64_t significand);
 
 bool isNaN(Extended value);

@@ -319,10 +319,16 @@ TEST(Extended, ShortDecimalsToFloatMatchTheX87UnitNearFloatMidpoints) {
 
 TEST(Extended, ResultsBelowTheNormalRangeAreRefused) {
   // Where the x87 unit gives a subnormal, the format's own code asserts; the
-  // program's values never come near (extended/arithmetic.h).
+  // program's values never come near (extended/arithmetic.h). Two denormals
+  // may still make a normal value.
   const p::Extended minNormal = p::make(false, 1, p::kTop);
-  const p::Extended denormal = p::make(false, 0, p::kTop >> 1);
+  const p::Extended denormal = p::make(false, 0, p::kTop >> 2);  // 2^-16384
   const p::Extended half = p::make(false, p::kBias - 1, p::kTop);
+  const p::Extended largestDenormal = p::make(false, 0, p::kTop >> 1);  // 2^-16383
+  EXPECT_TRUE(sameBits(largestDenormal + largestDenormal, minNormal));
+#ifdef NDEBUG
+  GTEST_SKIP() << "the assertions are off in this build; they run under the sanitizers";
+#endif
   enum Operation { sum, difference, product, threeQuarters, quarter };
   struct Case {
     const char* what;
@@ -339,19 +345,19 @@ TEST(Extended, ResultsBelowTheNormalRangeAreRefused) {
     SCOPED_TRACE(c.what);
     switch (c.operation) {
       case sum:
-        EXPECT_DEBUG_DEATH(c.a + c.b, "kMinExponent");
+        EXPECT_DEATH(c.a + c.b, "kMinExponent");
         break;
       case difference:
-        EXPECT_DEBUG_DEATH(c.a - c.b, "kMinExponent");
+        EXPECT_DEATH(c.a - c.b, "kMinExponent");
         break;
       case product:
-        EXPECT_DEBUG_DEATH(c.a * c.b, "kMinExponent");
+        EXPECT_DEATH(c.a * c.b, "kMinExponent");
         break;
       case threeQuarters:
-        EXPECT_DEBUG_DEATH(p::timesThreeQuarters(c.a), "kMinExponent");
+        EXPECT_DEATH(p::timesThreeQuarters(c.a), "kMinExponent");
         break;
       case quarter:
-        EXPECT_DEBUG_DEATH(p::timesQuarter(c.a), "kMinExponent");
+        EXPECT_DEATH(p::timesQuarter(c.a), "kMinExponent");
         break;
     }
   }

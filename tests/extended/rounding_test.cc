@@ -62,6 +62,9 @@ TEST(Rounding, RoundPackRoundsToNearestEvenAndCarriesIntoTheExponent) {
 TEST(Rounding, AResultBelowTheNormalRangeIsRefused) {
   // Where the x87 unit would give a subnormal, the format's own code has no
   // result to give: packing one is asserted against.
+#ifdef NDEBUG
+  GTEST_SKIP() << "the assertions are off in this build; they run under the sanitizers";
+#endif
   struct Case {
     int exponent;
     std::uint64_t significand, below;
@@ -75,9 +78,9 @@ TEST(Rounding, AResultBelowTheNormalRangeIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.exponent << " " << std::hex << c.significand << " " << c.below);
-    EXPECT_DEBUG_DEATH(roundPack(false, c.exponent, c.significand, c.below), "kMinExponent");
+    EXPECT_DEATH(roundPack(false, c.exponent, c.significand, c.below), "kMinExponent");
     if (c.below == 0) {
-      EXPECT_DEBUG_DEATH(pack(true, c.exponent, c.significand), "kMinExponent");
+      EXPECT_DEATH(pack(true, c.exponent, c.significand), "kMinExponent");
     }
   }
 }
