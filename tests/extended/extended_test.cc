@@ -204,12 +204,15 @@ TEST(Extended, DecimalInputMatchesStrtoldThenFloat) {
   return (negative ? "-" : "") + digits;
 }
 
-// The door's float for the whole of `text`.
+#if LDBL_MANT_DIG == 64
+// The door's float for the whole of `text`, for the tests against the x87
+// long double.
 float readWhole(const std::string& text) {
   DecimalRead read = readDecimal(text.data(), text.data() + text.size());
   EXPECT_EQ(read.end, text.data() + text.size()) << text;
   return read.value;
 }
+#endif
 
 TEST(Extended, TheDecimalDoorReadsOneNumberAndTellsWhereItEnded) {
   // Each text is read from a range of its first `range` bytes (all of them
