@@ -225,6 +225,16 @@ unzip -Z1 "$zip" | grep -v '/$' >"$scratch/zip-list"
 } >"$scratch/zip-wanted"
 expect_contents "$scratch/zip-list" "$scratch/zip-wanted"
 unzip -p "$zip" rating.html | grep -qF "rating $version" || fail "the HTML manual is not of version $version"
+# The Windows manual, with the fixes of a Windows user's tools and none of
+# the POSIX ones; the text files with CR LF line ends, as Notepad wants.
+unzip -p "$zip" rating.html | grep -qF "chcp 866" || fail "rating.html is not the Windows manual"
+! unzip -p "$zip" rating.html | grep -qE "ulimit|iconv|SIGKILL" || fail "rating.html holds POSIX-only fixes"
+for text in README.md LICENSE CHANGELOG.md; do
+  unzip -p "$zip" "$text" >"$scratch/text"
+  [ "$(grep -c $'\r$' "$scratch/text")" -eq "$(wc -l <"$scratch/text")" ] ||
+    fail "$text in the .zip does not end every line in CR LF"
+  tr -d '\r' <"$scratch/text" | cmp -s - "$text" || fail "$text in the .zip is not the source's"
+done
 echo "ok: $(basename "$zip")"
 
 echo "== from the source archive without GoogleTest"
