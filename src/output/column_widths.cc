@@ -224,7 +224,9 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // so the order of the records does not matter.
   // The namesakes and partners lie all over the earlier records: those
   // kPrefetchAhead rows on are asked for now, on a list too large to stay
-  // in the cache.
+  // in the cache. On players-1m the run takes 0.74 s of processor time with
+  // it against 0.86 s without (medians of 7 alternate runs; bench/run_bench.py
+  // with BENCH_BEFORE=a build without, BENCH_ONLY=players-1m).
   bool ask = newReport.players.size() >= kPrefetchFrom;
   for (std::size_t row = 0; row < newReport.players.size(); ++row) {
     if (ask && row + kPrefetchAhead < newReport.players.size()) {
