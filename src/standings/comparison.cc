@@ -143,12 +143,11 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // entries give. On players-1m the run takes 1.31 s of processor time with
 // these requests against 2.00 s without (ratio 0.67, median of 5 alternate
 // runs, when the widths walked the table as well; the output's walk is now
-// the only one through here). The requests stand in the loops of nextComparison itself: GCC takes
-// a function that only asks for memory to have no effect, and drops the
-// call. A table of fewer lines than kPrefetchFrom lies in the cache after
-// its first walk and is walked without asking: asking anyway, players-1k
-// takes 5,796,473 instructions against 5,643,615 (2.7% more;
-// `BENCH_ONLY=players-1k make bench`).
+// the only one through here). The requests stand in the loops of
+// nextComparison itself: GCC takes a function that only asks for memory to
+// have no effect, and drops the call. A table of fewer lines than kPrefetchFrom lies in the cache
+// after its first walk and is walked without asking: asking anyway, players-1k takes 5,796,473
+// instructions against 5,643,615 (2.7% more; `BENCH_ONLY=players-1k make bench`).
 using port::kPrefetchAhead;
 using port::kPrefetchFrom;
 
