@@ -17,6 +17,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     memory = std::exchange(other.memory, {});
     memoryPos = std::exchange(other.memoryPos, 0);
     inMemory = std::exchange(other.inMemory, false);
+    size = std::exchange(other.size, std::nullopt);
+    bytesRead = std::exchange(other.bytesRead, 0);
   }
   return *this;
 }
@@ -37,18 +39,27 @@ void openMemoryInputFile(std::string_view text, InputFile& file) {
   file.memory = text;
   file.memoryPos = 0;
   file.inMemory = true;
+  file.size = text.size();
 }
 
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size) {
   if (!file.inMemory) {
     // A file that is not open reads as empty, as the line reader expects.
-    return file.fd < 0 ? 0 : platform::readInputFile(file, buffer, size);
+    std::ptrdiff_t n = file.fd < 0 ? 0 : platform::readInputFile(file, buffer, size);
+    if (n > 0) file.bytesRead += static_cast<std::uint64_t>(n);
+    return n;
   }
   std::size_t left = file.memory.size() - file.memoryPos;
   std::size_t n = size < left ? size : left;
   if (n > 0) std::memcpy(buffer, file.memory.data() + file.memoryPos, n);
   file.memoryPos += n;
+  file.bytesRead += n;
   return static_cast<std::ptrdiff_t>(n);
+}
+
+std::optional<std::uint64_t> inputBytesLeft(const InputFile& file) {
+  if (!file.size) return std::nullopt;
+  return *file.size > file.bytesRead ? *file.size - file.bytesRead : 0;
 }
 
 void closeInputFile(InputFile& file) {
@@ -57,6 +68,8 @@ void closeInputFile(InputFile& file) {
   file.memory = {};
   file.memoryPos = 0;
   file.inMemory = false;
+  file.size.reset();
+  file.bytesRead = 0;
 }
 
 OutputFile::~OutputFile() { abandonOutputFile(*this); }

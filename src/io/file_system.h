@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,12 @@ struct InputFile {
   std::string_view memory;    // the bytes of a file held in memory
   std::size_t memoryPos = 0;  // how many of them have been read
   bool inMemory = false;
+  // The size the system gave for the file when it was opened (a plain
+  // file's; none for a pipe or a device), and how many bytes have been read
+  // since. A file may still grow or shrink: the size foretells, it does not
+  // bound.
+  std::optional<std::uint64_t> size;
+  std::uint64_t bytesRead = 0;
 
   InputFile() = default;
   InputFile(InputFile&& other) noexcept;
@@ -120,6 +127,10 @@ std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 // Closes the file, if open. Safe to call twice.
 void closeInputFile(InputFile& file);
 
+// How many bytes are left to read, by the size the file had when it was
+// opened; none when the system gave no size.
+std::optional<std::uint64_t> inputBytesLeft(const InputFile& file);
+
 // Prepares to replace `path`. Returns cannotOpen when `path` exists but cannot
 // be opened for writing (a directory, a read-only file), when it is a link
 // that may not be followed, or when the new file cannot be created beside its
@@ -142,7 +153,7 @@ void abandonOutputFile(OutputFile& out);
 // The platform's own functions behind the ones above, for files on disk. Only
 // the files of this seam call them.
 namespace platform {
-bool openInputFile(const char* path, InputFile& file);
+bool openInputFile(const char* path, InputFile& file);  // sets file.size for a plain file
 std::ptrdiff_t readInputFile(InputFile& file, char* buffer, std::size_t size);
 void closeInputFile(InputFile& file);
 OutputStatus openOutputFile(const char* path, OutputFile& out, NewFileKind kind);  // `out` reset

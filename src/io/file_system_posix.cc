@@ -264,6 +264,7 @@ bool openInputFile(const char* path, InputFile& file) {
     return false;
   }
   file.fd = fd;
+  if (S_ISREG(st.st_mode) && st.st_size >= 0) file.size = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 

@@ -123,6 +123,8 @@ bool openInputFile(const char* path, InputFile& file) {
     return false;
   }
   file.fd = fd;
+  if ((st.st_mode & _S_IFREG) && st.st_size >= 0)
+    file.size = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 

@@ -13,7 +13,10 @@ namespace {
 // more after them. Returns false when nothing more could be added.
 bool refill(LineReader& reader) {
   if (reader.failed) return false;
-  // Left uninitialised: every byte used is first read into it.
+  // Left uninitialised: every byte used is first read into it. It has its
+  // one size whatever the file's: sized to a short report's file instead,
+  // the typical run takes 329,618 instructions against 329,098
+  // (`BENCH_ONLY=typical make bench`), and no fewer page faults.
   if (!reader.storage) reader.storage = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
   std::size_t kept = reader.size - reader.pos;
   if (kept > 0 && reader.pos > 0)
@@ -97,6 +100,12 @@ void openMemoryLineReader(std::string_view text, LineReader& reader) {
 }
 
 void closeLineReader(LineReader& reader) { closeInputFile(reader.file); }
+
+std::optional<std::uint64_t> bytesLeft(const LineReader& reader) {
+  std::optional<std::uint64_t> left = inputBytesLeft(reader.file);
+  if (!left) return std::nullopt;
+  return *left + (reader.size - reader.pos);
+}
 
 bool readLine(LineReader& reader, LineBuffer& line) {
   if (!hasByte(reader)) return false;

@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "io/file_system.h"
@@ -63,6 +65,10 @@ void openMemoryLineReader(std::string_view text, LineReader& reader);
 // file closes itself when the reader goes). Safe to call twice. Used by
 // tests.
 void closeLineReader(LineReader& reader);
+
+// How many bytes are left to read: those in the buffer and those the file's
+// size foretells after them. None when the system gave no size.
+std::optional<std::uint64_t> bytesLeft(const LineReader& reader);
 
 // Reads the next line into `line` and returns true. Returns false at the end
 // of the input or after a read error (then `reader.failed` is set); `line` is

@@ -118,26 +118,86 @@ std::size_t longestText(const Extent& e) {
   return longest;
 }
 
-// Widens every column that `lineTemplate` prints to the widest text it takes
-// on any line of `table`. Each directive of the template is measured once
-// per line.
-void fitColumnsToTable(ColumnWidths& widths, const LineTemplate& lineTemplate,
-                       const StandingsTable& table) {
+// The extents of the directives `lineTemplate` prints, each once.
+std::vector<Extent> templateExtents(const LineTemplate& lineTemplate) {
   std::vector<Extent> extents;
   for (const TemplateItem& item : parseTemplate(lineTemplate)) {
     if (!item.directive) continue;
     auto same = [&](const Extent& e) { return e.directive == item.directive; };
     if (std::none_of(extents.begin(), extents.end(), same)) extents.push_back({item.directive});
   }
-  if (extents.empty()) return;
-  StandingsCursor cursor = startOfTable(table);
-  while (std::optional<PlayerComparison> line = nextComparison(cursor)) {
-    for (Extent& e : extents) extend(e, directiveValue(*e.directive, *line));
+  return extents;
+}
+
+// The places come from the table's place ranges, not from the lines.
+bool isPlace(ValueSource source) {
+  return source == ValueSource::newPlace || source == ValueSource::oldPlace;
+}
+
+// Moves the extents by the values the directives take on `line`, places
+// left out.
+void extendByLine(std::vector<Extent>& extents, const PlayerComparison& line) {
+  for (Extent& e : extents) {
+    ValueSource source = line.departed ? e.directive->departed : e.directive->continuing;
+    if (!isPlace(source)) extend(e, sourceValue(source, line));
   }
+}
+
+// Moves the extents of the place directives by the table's place ranges:
+// the lowest and the highest place of each kind bound the texts of all.
+void extendByPlaces(std::vector<Extent>& extents, const StandingsTable& table) {
+  for (Extent& e : extents) {
+    for (ValueSource source : {e.directive->continuing, e.directive->departed}) {
+      if (!isPlace(source)) continue;
+      const PlaceRange& range = source == ValueSource::newPlace ? table.newPlaces : table.oldPlaces;
+      if (range.low > range.high) continue;  // no line shows such a place
+      extend(e, {DirectiveValue::integer, range.low, 0, {}});
+      extend(e, {DirectiveValue::integer, range.high, 0, {}});
+    }
+  }
+}
+
+// Moves the extents by every departed line, walking the earlier rows in row
+// order, where they lie.
+void extendByDeparted(std::vector<Extent>& extents, const StandingsTable& table) {
+  const EarlierReport& oldReport = *table.oldReport;
+  for (std::size_t row = 0; row < oldReport.players.size(); ++row) {
+    if (!table.departedRow[row]) continue;
+    PlayerComparison line;
+    line.departed = true;
+    line.name = nameAt(oldReport.names, row);
+    line.oldRecord = &oldReport.players[row];
+    extendByLine(extents, line);
+  }
+}
+
+void raiseToExtents(ColumnWidths& widths, const std::vector<Extent>& extents) {
   for (const Extent& e : extents) {
     raise(widths.*e.directive->width,
           static_cast<int>(std::min<std::size_t>(longestText(e), 1 << 30)));
   }
+}
+
+// One later row: the base widths from its record and its first namesake in
+// row order, and the extents from its line, if it has one. On the line the
+// record's partner is the earlier record the table pairs it with.
+void measureLaterRow(ColumnWidths& widths, std::vector<Extent>& extents,
+                     const StandingsTable& table, std::size_t row) {
+  const LaterReport& newReport = *table.newReport;
+  const std::vector<EarlierRecord>& oldRecords = table.oldReport->players;
+  const LaterRecord& record = newReport.players[row];
+  std::string_view name = nameAt(newReport.names, row);
+  measurePlayer(widths, record, name);
+  std::int32_t namesake = table.namesakeRow[row];
+  if (namesake >= 0)
+    measureColumn7Change(widths, record, oldRecords[static_cast<std::size_t>(namesake)]);
+  std::int32_t partner = table.partnerRowOfRow[row];
+  if (partner < 0 || extents.empty()) return;
+  PlayerComparison line;
+  line.name = name;
+  line.newRecord = &record;
+  line.oldRecord = &oldRecords[static_cast<std::size_t>(partner)];
+  extendByLine(extents, line);
 }
 
 }  // namespace
@@ -148,6 +208,13 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   ColumnWidths widths;
   // placeWidth: the later report's player count.
   measurePlayerCount(widths, newReport.playerCount);
+  // Every width the template prints, columnSumWidth and columnSumChangeWidth
+  // included, is widened to the longest text its directives take on any
+  // line of the table. No walk goes in rank order: the values of a
+  // continuing line come from its later record and the partner the table
+  // gives it, by later row; those of a departed line from its earlier
+  // record, by earlier row; the places from the table's place ranges.
+  std::vector<Extent> extents = templateExtents(lineTemplate);
   // In one walk over the later rows, in row order, where they lie:
   // nameWidth, column1Width .. column4Width, column5Width, column6Width,
   // weightedWidth and their change widths, column7Width from every later
@@ -155,28 +222,27 @@ ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lin
   // change of each later record against its first earlier namesake in row
   // order, which is not always the partner of its line. Widths only grow,
   // so the order of the records does not matter.
-  // The namesakes lie all over the earlier records: the one kPrefetchAhead
-  // rows on is asked for now, on a list too large to stay in the cache. On
-  // players-1m the run takes 0.97 of the processor time it takes without
-  // (the median of four measurements, each the median ratio of 5 alternate
-  // runs, column wall/cpu of `BENCH_ONLY=players-1m BENCH_BEFORE=<that
-  // build>/rating make bench`).
+  // The namesakes and partners lie all over the earlier records: those
+  // kPrefetchAhead rows on are asked for now, on a list too large to stay
+  // in the cache. On players-1m the run takes 0.74 s of processor time with
+  // it against 0.86 s without (medians of 7 alternate runs; bench/run_bench.py
+  // with BENCH_BEFORE=a build without, BENCH_ONLY=players-1m).
   bool ask = newReport.players.size() >= kPrefetchFrom;
   for (std::size_t row = 0; row < newReport.players.size(); ++row) {
-    if (ask && row + kPrefetchAhead < newReport.players.size() &&
-        table.namesakeRow[row + kPrefetchAhead] >= 0)
-      RATING_PREFETCH(
-          &oldRecords[static_cast<std::size_t>(table.namesakeRow[row + kPrefetchAhead])]);
-    const LaterRecord& record = newReport.players[row];
-    measurePlayer(widths, record, nameAt(newReport.names, row));
-    std::int32_t namesake = table.namesakeRow[row];
-    if (namesake >= 0)
-      measureColumn7Change(widths, record, oldRecords[static_cast<std::size_t>(namesake)]);
+    if (ask && row + kPrefetchAhead < newReport.players.size()) {
+      std::int32_t namesake = table.namesakeRow[row + kPrefetchAhead];
+      std::int32_t partner = table.partnerRowOfRow[row + kPrefetchAhead];
+      if (namesake >= 0) RATING_PREFETCH(&oldRecords[static_cast<std::size_t>(namesake)]);
+      if (partner >= 0 && partner != namesake)
+        RATING_PREFETCH(&oldRecords[static_cast<std::size_t>(partner)]);
+    }
+    measureLaterRow(widths, extents, table, row);
   }
-  // Every width the template prints, columnSumWidth and columnSumChangeWidth
-  // included: widened to the longest text its directives take on any line of
-  // the table, departed lines included.
-  fitColumnsToTable(widths, lineTemplate, table);
+  if (!extents.empty()) {
+    extendByDeparted(extents, table);
+    extendByPlaces(extents, table);
+    raiseToExtents(widths, extents);
+  }
   return widths;
 }
 

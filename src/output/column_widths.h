@@ -38,7 +38,8 @@ struct ColumnWidths {
 
 // The widths of `table`, for `lineTemplate`. The table's reports give the
 // base widths; the template's directives, on every line of the table, the
-// widening. Walks the later report's rows once and the table's lines once.
+// widening. Walks the later report's rows once and the earlier report's
+// rows once, both in row order; never the table's lines in rank order.
 ColumnWidths measureColumns(const StandingsTable& table, const LineTemplate& lineTemplate);
 
 }  // namespace rating

@@ -118,11 +118,11 @@ const Directive* findDirective(char sign) {
   return nullptr;
 }
 
-DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line) {
+DirectiveValue sourceValue(ValueSource source, const PlayerComparison& line) {
   // The table never takes a value of the later record on a departed line,
   // where newRecord is null.
   const LaterRecord* now = line.newRecord;
-  switch (line.departed ? directive.departed : directive.continuing) {
+  switch (source) {
     case ValueSource::nothing:
       return {};
     case ValueSource::zero:

@@ -106,9 +106,14 @@ struct DirectiveValue {
   std::string_view textValue;
 };
 
+// The value `source` gives on `line`; kind none for ValueSource::nothing.
+DirectiveValue sourceValue(ValueSource source, const PlayerComparison& line);
+
 // What `directive` shows on `line`; kind none where the line has no value
 // for it.
-DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line);
+inline DirectiveValue directiveValue(const Directive& directive, const PlayerComparison& line) {
+  return sourceValue(line.departed ? directive.departed : directive.continuing, line);
+}
 
 // A number's text in a ValueTextBuffer is always followed by at least this
 // many bytes of the buffer, so that it may be copied in blocks of this size

@@ -32,12 +32,12 @@ void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
   writeOutput(out, line);
   writeOutput(out, kSeparator);
 
-  std::vector<TemplateItem> items = parseTemplate(lineTemplate);
-  std::size_t room = lineRoom(items, widths) + kDepartedLineEnd.size();
-  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  // The template is compiled once; each line only runs its steps.
+  CompiledTemplate compiled = compileTemplate(parseTemplate(lineTemplate), widths);
+  auto bytes = std::make_unique_for_overwrite<char[]>(compiled.room + kDepartedLineEnd.size());
   StandingsCursor cursor = startOfTable(table);
   while (std::optional<PlayerComparison> comparison = nextComparison(cursor)) {
-    std::size_t length = expandTemplate(items, *comparison, widths, bytes.get());
+    std::size_t length = runTemplate(compiled, *comparison, bytes.get());
     std::string_view end = comparison->departed ? kDepartedLineEnd : kLineEnd;
     std::memcpy(bytes.get() + length, end.data(), end.size());
     writeOutput(out, {bytes.get(), length + end.size()});

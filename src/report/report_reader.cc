@@ -1,5 +1,7 @@
 #include "report/report_reader.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "report/numbers.h"
@@ -12,9 +14,13 @@ constexpr std::string_view kTurn = "Turn ";
 constexpr std::string_view kPlayers = "Players:";
 constexpr std::string_view kStatusHeading = "Status of Players";
 
-// Rows are claimed by a number in the file; at most this many are set aside
-// before they have been seen.
-constexpr std::int32_t kInitialRowReserve = 4096;
+// Rows are claimed by a number in the file; where the system gives no size
+// for the file, at most this many are set aside before they have been seen.
+constexpr std::uint64_t kInitialRowReserve = 4096;
+
+// The fewest bytes of a row that has all its values: a name's byte, seven
+// blanks and digits, a line end.
+constexpr std::uint64_t kShortestFullRow = 16;
 
 LaterRecord laterRecordOf(const PlayerRecord& record) {
   return {record.column1, record.column2, record.column3, record.column4,
@@ -101,6 +107,30 @@ void keepPlayer(EarlierReport& report, const PlayerRecord& record) {
 
 namespace {
 
+// The room set aside for a report's rows before they are read, so that its
+// lists are sized once and their pages touched once: the claimed count, but
+// no more rows than the bytes left in the file hold at kShortestFullRow
+// each, and no more name bytes than those bytes less the rest of the rows.
+// A report that holds more than that foretells (shorter rows, a file that
+// grew) grows its lists as it reads. With the lists grown from 4,096 rows
+// instead, players-1m takes 68,441 minor page faults against 45,801, and
+// 0.14 s of system time against 0.11 (medians of 5 alternate runs under
+// /usr/bin/time; `BENCH_BEFORE=... BENCH_ONLY=players-1m make bench` for
+// the processor time).
+struct RowRoom {
+  std::size_t rows = 0;
+  std::size_t nameBytes = 0;
+};
+
+RowRoom foretellRows(const ReportReader& reader, std::int32_t count) {
+  std::uint64_t claimed = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+  std::optional<std::uint64_t> left = bytesLeft(*reader.lines);
+  if (!left) return {static_cast<std::size_t>(std::min(claimed, kInitialRowReserve)), 0};
+  std::uint64_t rows = std::min(claimed, *left / kShortestFullRow);
+  std::uint64_t names = std::min(*left - rows * (kShortestFullRow - 1), rows * kMaxLineLength);
+  return {static_cast<std::size_t>(rows), static_cast<std::size_t>(names)};
+}
+
 // The rows of either kind of report, in one loop: the row parser and the
 // name store are then called from one place each and built into it. Read
 // once per kind of report instead, players-1k took 5,747,438 instructions
@@ -108,11 +138,12 @@ namespace {
 ReportStatus readRows(ReportReader& reader, std::int32_t count, NameList& names,
                       std::vector<float>& ratings, std::vector<LaterRecord>* later,
                       std::vector<EarlierRecord>* earlier) {
-  std::size_t reserve =
-      static_cast<std::size_t>(count < kInitialRowReserve ? count : kInitialRowReserve);
-  ratings.reserve(reserve);
-  if (later) later->reserve(reserve);
-  if (earlier) earlier->reserve(reserve);
+  RowRoom room = foretellRows(reader, count);
+  ratings.reserve(room.rows);
+  names.ends.reserve(room.rows);
+  names.bytes.reserve(room.nameBytes);
+  if (later) later->reserve(room.rows);
+  if (earlier) earlier->reserve(room.rows);
   for (std::int32_t row = 0; row < count; ++row) {
     if (ReportStatus s = readNext(reader); s != ReportStatus::ok) return s;
     PlayerRecord record = parsePlayerRow(reader.line->text());

@@ -1,5 +1,6 @@
 #include "standings/comparison.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -61,36 +62,66 @@ std::vector<BestOfName> bestOfEachName(const NamePairing& pairing,
   return best;
 }
 
-// By later rank: the best-ranked earlier record of its name, if any.
+void include(PlaceRange& range, std::int32_t place) {
+  range.low = std::min(range.low, place);
+  range.high = std::max(range.high, place);
+}
+
+// By later rank: the best-ranked earlier record of its name, if any. The
+// places of the continuing lines.
 void findPartners(StandingsTable& table, const NamePairing& pairing,
                   const std::vector<BestOfName>& best) {
   std::size_t count = table.newRowAtRank.size();
   table.partnerRank.resize(count);
   table.partnerRow.resize(count);
   for (std::size_t p = 0; p < count; ++p) {
-    std::int32_t namesake = pairing.namesakeRow[table.newRowAtRank[p]];
+    std::uint32_t row = table.newRowAtRank[p];
+    std::int32_t namesake = pairing.namesakeRow[row];
     if (namesake < 0) {
       table.partnerRank[p] = -1;
     } else {
       const BestOfName& partner = best[static_cast<std::size_t>(namesake)];
       table.partnerRank[p] = partner.rank;
       table.partnerRow[p] = partner.row;
+      include(table.newPlaces, placeOf(p));
+      include(table.oldPlaces, placeOf(static_cast<std::size_t>(partner.rank)));
     }
   }
 }
 
-// By earlier rank: whether no later row names its group.
-std::vector<bool> departures(const NamePairing& pairing,
-                             const std::vector<std::uint32_t>& oldRowAtRank) {
-  std::vector<bool> named(oldRowAtRank.size(), false);  // by group
+// The partners by later row, from those by rank. Taken apart from
+// findPartners, once the best of each name is gone: kept in the same pass,
+// players-1m peaks at 117,756 kB against 116,404 before they were kept by
+// row; taken after, it peaks where the names are paired, as before.
+void keepPartnersByRow(StandingsTable& table) {
+  table.partnerRowOfRow.assign(table.newRowAtRank.size(), -1);
+  for (std::size_t p = 0; p < table.newRowAtRank.size(); ++p) {
+    if (table.partnerRank[p] >= 0)
+      table.partnerRowOfRow[table.newRowAtRank[p]] = static_cast<std::int32_t>(table.partnerRow[p]);
+  }
+}
+
+// By earlier rank and by earlier row: whether no later row names its group.
+// The places of the departed lines.
+void findDepartures(StandingsTable& table, const NamePairing& pairing) {
+  std::size_t count = table.oldRowAtRank.size();
+  std::vector<bool> named(count, false);  // by group
   for (std::int32_t namesake : pairing.namesakeRow) {
     if (namesake >= 0) named[static_cast<std::size_t>(namesake)] = true;
   }
-  std::vector<bool> departed(oldRowAtRank.size());
-  for (std::size_t q = 0; q < oldRowAtRank.size(); ++q) {
-    departed[q] = !named[static_cast<std::size_t>(pairing.firstRowOfName[oldRowAtRank[q]])];
+  table.departed.assign(count, false);
+  table.departedRow.assign(count, false);
+  std::int64_t place = table.newReport->playerCount;  // as nextComparison counts them
+  constexpr std::int64_t kLast = std::numeric_limits<std::int32_t>::max();
+  for (std::size_t q = 0; q < count; ++q) {
+    std::uint32_t row = table.oldRowAtRank[q];
+    if (named[static_cast<std::size_t>(pairing.firstRowOfName[row])]) continue;
+    table.departed[q] = true;
+    table.departedRow[row] = true;
+    place = std::min(place + 1, kLast);
+    include(table.newPlaces, static_cast<std::int32_t>(place));
+    include(table.oldPlaces, placeOf(q));
   }
-  return departed;
 }
 
 PlayerComparison continuing(const StandingsTable& table, std::size_t newRank) {
@@ -119,15 +150,15 @@ PlayerComparison departed(const StandingsTable& table, std::size_t oldRank, std:
 // row order all over memory. What the line kPrefetchAhead places on reads is asked
 // for now: first the index entries that lead to its records and name, and
 // half-way there the records and the name themselves, whose places those
-// entries give. On players-1m the run takes 0.69 of the processor time it
-// takes without these requests (the median ratio of 5 alternate runs, column
-// wall/cpu of `BENCH_ONLY=players-1m BENCH_BEFORE=<that build>/rating make
-// bench`); both walks of the table, the widths' and the output's, go through
-// here. The requests stand in the loops of nextComparison itself: GCC takes
-// a function that only asks for memory to have no effect, and drops the
-// call. A table of fewer lines than kPrefetchFrom lies in the cache after
-// its first walk and is walked without asking: asking anyway, players-1k
-// takes 5,758,462 instructions against 5,605,604 (2.7% more;
+// entries give. On players-1m the run takes 1.31 s of processor time with
+// these requests against 2.00 s without (ratio 0.67, the median of 5
+// alternate runs of `BENCH_ONLY=players-1m BENCH_BEFORE=<a build without
+// them>/rating make bench`, measured when the widths walked the table as
+// well; the output's walk is now the only one through here). The requests
+// stand in the loops of nextComparison itself: GCC takes a function that
+// only asks for memory to have no effect, and drops the call. A table of
+// fewer lines than kPrefetchFrom is walked without asking: asking anyway,
+// players-1k takes 5,796,473 instructions against 5,643,615 (2.7% more;
 // `BENCH_ONLY=players-1k make bench`).
 using port::kPrefetchAhead;
 using port::kPrefetchFrom;
@@ -181,7 +212,8 @@ StandingsTable buildStandings(const LaterReport& newReport, const EarlierReport&
   table.newRowAtRank = rankPlayers(newReport.ratings);
   table.oldRowAtRank = rankPlayers(oldReport.ratings);
   findPartners(table, pairing, bestOfEachName(pairing, table.oldRowAtRank));
-  table.departed = departures(pairing, table.oldRowAtRank);
+  findDepartures(table, pairing);
+  keepPartnersByRow(table);
   table.namesakeRow = std::move(pairing.namesakeRow);
   return table;
 }

@@ -23,6 +23,7 @@
 #define RATING_STANDINGS_COMPARISON_H_
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,13 @@ float newWeighted(const PlayerComparison& line);
 float newColumnSum(const PlayerComparison& line);
 double absColumnSumChange(const PlayerComparison& line);
 
+// The lowest and the highest of the places some lines show; none when low
+// is above high.
+struct PlaceRange {
+  std::int32_t low = std::numeric_limits<std::int32_t>::max();
+  std::int32_t high = std::numeric_limits<std::int32_t>::min();
+};
+
 // The table of two reports, as plain data. Both reports must stay as they
 // are while it is used.
 struct StandingsTable {
@@ -79,6 +87,15 @@ struct StandingsTable {
   std::vector<std::int32_t> namesakeRow;
   // By earlier rank: whether no later record bears its name.
   std::vector<bool> departed;
+  // The same pairing by row, for walks in row order: by later row, the
+  // earlier row of its line's partner, or -1 when it gets no line; by
+  // earlier row, whether it is departed.
+  std::vector<std::int32_t> partnerRowOfRow;
+  std::vector<bool> departedRow;
+  // The later and the earlier places the lines show, departed lines
+  // included, so that their widths need no walk of the lines.
+  PlaceRange newPlaces;
+  PlaceRange oldPlaces;
 };
 
 // The table of `newReport` and `oldReport`: their players paired by name,

@@ -489,7 +489,7 @@ TEST(EndToEnd, RunningOutOfMemoryGivesOneMessageAndChangesNothing) {
   test::writeFile(dir.file("o.rep"), makeReport("G", 1, rows));
   test::writeFile(dir.file("rating.txt"), kSentinel);
   std::vector<std::string> before = test::listDirectory(dir.path);
-  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"}, 0, 48L << 20);
+  test::ProgramResult r = test::runProgram(dir.path, {"n.rep", "o.rep"}, 0, 32L << 20);
   EXPECT_EQ(r.out, "Not enough memory.\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exitStatus, 1);

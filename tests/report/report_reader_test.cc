@@ -168,5 +168,29 @@ TEST(ReportReader, AHugeClaimedCountAllocatesOnlyForRowsSeen) {
   EXPECT_LE(r.report.ratings.capacity(), 4096u);
 }
 
+TEST(ReportReader, RoomForRowsIsSetAsideOnceFromTheBytesLeft) {
+  struct Case {
+    std::string row;
+    int count;
+    bool sizedOnce;  // whether the room set aside held every row
+  } cases[] = {
+      {"Ann  1  2  3  4  5  6  7", 300, true},
+      {"A 1 1 1 1 1 1 1", 300, true},  // the shortest row that has all its values
+      {"A", 300, false},               // rows shorter than foretold: the lists grow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::vector<std::string> lines = {
+        "Trevix VANT G Turn 2", "",   "",  "Players: " + std::to_string(c.count),
+        "Status of Players",    "h1", "h2"};
+    lines.insert(lines.end(), static_cast<std::size_t>(c.count), c.row);
+    Reading r = readReport(crlf(lines));
+    ASSERT_EQ(r.stop, Stop::none);
+    ASSERT_EQ(r.report.rowCount(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(r.report.players.capacity() == r.report.players.size(), c.sizedOnce);
+    EXPECT_EQ(r.report.ratings.capacity() == r.report.ratings.size(), c.sizedOnce);
+  }
+}
+
 }  // namespace
 }  // namespace rating
