@@ -239,11 +239,13 @@ echo "ok: $(basename "$zip")"
 
 echo "== from the source archive without GoogleTest"
 no_gtest="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DRATING_GOOGLETEST_SOURCES=/nonexistent"
-for way in all demo; do
-  tree=$scratch/source-$way
-  mkdir "$tree"
-  tar -xzf "$source_archive" -C "$tree"
-  tree=$tree/$name
+# In one tree: make demo first, so that make install builds build/ itself;
+# then plain make and make install again.
+tree=$scratch/source
+mkdir "$tree"
+tar -xzf "$source_archive" -C "$tree"
+tree=$tree/$name
+for way in demo all; do
   prefix=$(mktemp -d "$scratch/prefix.XXXXXX")
   (cd "$tree" && make "$way" CMAKE_FLAGS="$no_gtest" && make install PREFIX="$prefix" CMAKE_FLAGS="$no_gtest") \
     >"$scratch/from-source.log" 2>&1 || { cat "$scratch/from-source.log"; fail "make $way, make install failed"; }
