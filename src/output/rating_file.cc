@@ -17,6 +17,16 @@ constexpr std::string_view kSeparator =
 static_assert(kSeparator.size() == 77);
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kDepartedLineEnd = "R.I.P.\r\n";
+// Either line end is copied as these eight bytes, a fixed-size block that
+// needs no library call; the bytes past a line's end are not kept. Copying
+// each by its own length instead, players-1k takes 5,466,424 instructions
+// against 5,447,424 and players-100k 531,198,945 against 529,298,945
+// (typical: 328,526 against 328,301; measured as in writeRatingFile).
+constexpr char kLineEndBlock[] = "\r\n      ";
+constexpr char kDepartedLineEndBlock[] = "R.I.P.\r\n";
+constexpr std::size_t kLineEndBlockSize = 8;
+static_assert(sizeof kLineEndBlock == kLineEndBlockSize + 1 &&
+              sizeof kDepartedLineEndBlock == kLineEndBlockSize + 1);
 
 }  // namespace
 
@@ -39,14 +49,14 @@ void writeRatingFile(const LineTemplate& lineTemplate, std::int32_t oldTurn,
   // `valgrind --tool=callgrind ./rating new.rep old.rep` in the workload's
   // folder, a Release build with -DRATING_PIN_KEY=ON).
   CompiledTemplate compiled = compileTemplate(parseTemplate(lineTemplate), widths);
-  std::size_t room = compiled.room + kDepartedLineEnd.size();
+  std::size_t room = compiled.room + kLineEndBlockSize;
   StandingsCursor cursor = startOfTable(table);
   while (std::optional<PlayerComparison> comparison = nextComparison(cursor)) {
     char* line = outputRoom(out, room);
     std::size_t length = runTemplate(compiled, *comparison, line);
-    std::string_view end = comparison->departed ? kDepartedLineEnd : kLineEnd;
-    std::memcpy(line + length, end.data(), end.size());
-    keepOutput(out, length + end.size());
+    bool departed = comparison->departed;
+    std::memcpy(line + length, departed ? kDepartedLineEndBlock : kLineEndBlock, kLineEndBlockSize);
+    keepOutput(out, length + (departed ? kDepartedLineEnd : kLineEnd).size());
   }
 }
 
