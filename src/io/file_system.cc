@@ -3,6 +3,8 @@
 // and the output file be written once, against this seam.
 #include "io/file_system.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -78,22 +80,43 @@ namespace {
 
 // Written once this much has been collected: few system calls, bounded memory.
 constexpr std::size_t kWriteBlockSize = 256 * 1024;
+// Room kept after a full block, so that a line's room is there at once.
+constexpr std::size_t kRoomAfterBlock = 64 * 1024;
 
-void flushBuffer(OutputFile& out) {
-  if (out.buffer.empty()) return;
-  if (!out.failed && !platform::writeBytes(out.fd, out.buffer.data(), out.buffer.size())) {
-    out.failed = true;
-  }
-  out.buffer.clear();
+// Memory keeps every byte until the commit: it is never flushed.
+void releaseBuffer(OutputFile& out) {
+  out.buffer.reset();
+  out.capacity = 0;
+  out.used = 0;
+  out.flushAt = SIZE_MAX;
 }
 
 }  // namespace
+
+void flushOutput(OutputFile& out) {
+  if (out.memory || out.used == 0) return;
+  if (!out.failed && !platform::writeBytes(out.fd, out.buffer.get(), out.used)) {
+    out.failed = true;
+  }
+  out.used = 0;
+}
+
+void growOutputRoom(OutputFile& out, std::size_t size) {
+  flushOutput(out);  // on disk, the bytes so far go first; in memory they stay
+  std::size_t needed = out.used + size;
+  if (needed > out.capacity) {
+    std::size_t capacity = std::max(needed, 2 * out.capacity);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (out.used > 0) std::memcpy(bytes.get(), out.buffer.get(), out.used);
+    out.buffer = std::move(bytes);
+    out.capacity = capacity;
+  }
+}
 
 OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFile& out,
                             NewFileKind kind) {
   abandonOutputFile(out);
   out.targetPath.clear();
-  out.buffer.clear();
   out.unnamed = false;
   out.failed = false;
   if (files.memory) {
@@ -102,30 +125,35 @@ OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFil
     return OutputStatus::ok;
   }
   OutputStatus status = platform::openOutputFile(path, out, kind);
-  if (status == OutputStatus::ok) out.buffer.reserve(kWriteBlockSize);
+  if (status == OutputStatus::ok) {
+    out.capacity = kWriteBlockSize + kRoomAfterBlock;
+    out.buffer = std::make_unique_for_overwrite<char[]>(out.capacity);
+    out.flushAt = kWriteBlockSize;
+  }
   return status;
 }
 
 void writeOutput(OutputFile& out, std::string_view bytes) {
-  out.buffer.append(bytes);
-  if (!out.memory && out.buffer.size() >= kWriteBlockSize) flushBuffer(out);
+  if (bytes.empty()) return;  // an empty view may point nowhere
+  std::memcpy(outputRoom(out, bytes.size()), bytes.data(), bytes.size());
+  keepOutput(out, bytes.size());
 }
 
 OutputStatus commitOutputFile(OutputFile& out) {
   if (!out.memory) {
-    flushBuffer(out);
+    flushOutput(out);
     return platform::commitOutputFile(out);
   }
-  (*out.memory)[out.targetPath] = std::move(out.buffer);
-  out.buffer.clear();
+  (*out.memory)[out.targetPath].assign(out.buffer.get(), out.used);
   out.memory = nullptr;
+  releaseBuffer(out);
   return OutputStatus::ok;
 }
 
 void abandonOutputFile(OutputFile& out) {
-  if (!out.memory) return platform::abandonOutputFile(out);
-  out.buffer.clear();
+  if (!out.memory) platform::abandonOutputFile(out);
   out.memory = nullptr;
+  releaseBuffer(out);
 }
 
 }  // namespace rating

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,13 +93,19 @@ struct InputFile {
 
 // The new file that replaces a target when committed.
 struct OutputFile {
-  int fd = -1;                    // the new file on disk
-  std::string targetPath;         // the file that is replaced on commit
-  std::string tempPath;           // the new file's name; empty while it has none
-  std::string buffer;             // bytes not yet written to fd
-  MemoryFiles* memory = nullptr;  // the map that receives a memory file
-  bool unnamed = false;           // the new file has no name yet
-  bool failed = false;            // a write failed; commit will fail
+  int fd = -1;             // the new file on disk
+  std::string targetPath;  // the file that is replaced on commit
+  std::string tempPath;    // the new file's name; empty while it has none
+  // Bytes not yet written to fd, then room: `used` of its `capacity` bytes
+  // are the file's. It is not filled before use, so that the room a short
+  // table does not reach costs nothing.
+  std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
+  std::size_t used = 0;
+  std::size_t flushAt = SIZE_MAX;  // written to fd once `used` reaches this
+  MemoryFiles* memory = nullptr;   // the map that receives a memory file
+  bool unnamed = false;            // the new file has no name yet
+  bool failed = false;             // a write failed; commit will fail
 
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
@@ -140,6 +147,26 @@ OutputStatus openOutputFile(const FileSystem& files, const char* path, OutputFil
 
 // Appends bytes. Failures are remembered and reported by commitOutputFile.
 void writeOutput(OutputFile& out, std::string_view bytes);
+
+// Makes room for `size` bytes at the end of the output in `out.buffer`:
+// only growOutputRoom, called when there is too little, touches the system.
+void growOutputRoom(OutputFile& out, std::size_t size);
+void flushOutput(OutputFile& out);
+
+// Room for up to `size` bytes after the bytes appended so far, to be written
+// in place and then kept with keepOutput; good until the next call on `out`.
+// A line of the table is made there, with no copy of it made elsewhere.
+inline char* outputRoom(OutputFile& out, std::size_t size) {
+  if (out.capacity - out.used < size) growOutputRoom(out, size);
+  return out.buffer.get() + out.used;
+}
+
+// Appends the first `length` bytes of the room that outputRoom gave last
+// (at most its `size`). Failures are remembered as writeOutput's are.
+inline void keepOutput(OutputFile& out, std::size_t length) {
+  out.used += length;
+  if (out.used >= out.flushAt) flushOutput(out);
+}
 
 // Finishes the file and puts it in place of the target. Returns cannotWrite if
 // any write, the flush to disk, naming the new file, the close or the

@@ -330,7 +330,6 @@ void abandonOutputFile(OutputFile& out) {
     clearPendingFile();
   }
   out.tempPath.clear();
-  out.buffer.clear();
 }
 
 }  // namespace platform

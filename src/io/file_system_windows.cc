@@ -218,7 +218,6 @@ void abandonOutputFile(OutputFile& out) {
   if (!out.tempPath.empty()) ::DeleteFileW(widen(out.tempPath).c_str());
   clearPendingFile();
   out.tempPath.clear();
-  out.buffer.clear();
 }
 
 }  // namespace platform

@@ -10,11 +10,6 @@
 namespace rating {
 namespace {
 
-std::int32_t truncated(float value) { return truncateToInt32(extendedFromFloat(value)); }
-
-DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
-DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
-
 std::string_view integerText(std::int32_t v, ValueTextBuffer& buffer) {
   char* end =
       std::to_chars(buffer.bytes, buffer.bytes + sizeof buffer.bytes - kValueTextSlack, v).ptr;
@@ -116,53 +111,6 @@ const Directive* findDirective(char sign) {
     if (directive.sign == sign) return &directive;
   }
   return nullptr;
-}
-
-DirectiveValue sourceValue(ValueSource source, const PlayerComparison& line) {
-  // The table never takes a value of the later record on a departed line,
-  // where newRecord is null.
-  const LaterRecord* now = line.newRecord;
-  switch (source) {
-    case ValueSource::nothing:
-      return {};
-    case ValueSource::zero:
-      return integer(0);
-    case ValueSource::newPlace:
-      return integer(line.newPlace);
-    case ValueSource::oldPlace:
-      return integer(line.oldPlace);
-    case ValueSource::name:
-      return {DirectiveValue::text, 0, 0, line.name};
-    case ValueSource::newColumn1:
-      return integer(truncated(now->column1));
-    case ValueSource::newColumn2:
-      return integer(truncated(now->column2));
-    case ValueSource::newColumn3:
-      return integer(truncated(now->column3));
-    case ValueSource::newColumn4:
-      return integer(truncated(now->column4));
-    case ValueSource::newColumn5:
-      return integer(truncated(now->column5));
-    case ValueSource::newColumn6:
-      return integer(truncated(now->column6));
-    case ValueSource::newWeighted:
-      return integer(truncated(newWeighted(line)));
-    case ValueSource::newColumn7:
-      return integer(now->column7);
-    case ValueSource::newColumnSum:
-      return oneDecimal(newColumnSum(line));
-    case ValueSource::absColumnSumChange:
-      return oneDecimal(absColumnSumChange(line));
-    case ValueSource::column5Change:
-      return integer(column5Change(line));
-    case ValueSource::column6Change:
-      return integer(column6Change(line));
-    case ValueSource::weightedChange:
-      return integer(weightedChange(line));
-    case ValueSource::column7Change:
-      return integer(column7Change(line));
-  }
-  return {};
 }
 
 std::string_view valueText(const DirectiveValue& value, ValueTextBuffer& buffer) {

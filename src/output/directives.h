@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "extended/extended.h"
 #include "output/column_widths.h"
 #include "standings/comparison.h"
 
@@ -106,8 +107,68 @@ struct DirectiveValue {
   std::string_view textValue;
 };
 
+// The pieces sourceValue makes its values with.
+namespace directive_values {
+inline std::int32_t truncated(float value) { return truncateToInt32(extendedFromFloat(value)); }
+inline DirectiveValue integer(std::int32_t v) { return {DirectiveValue::integer, v, 0, {}}; }
+inline DirectiveValue oneDecimal(double v) { return {DirectiveValue::oneDecimal, 0, v, {}}; }
+}  // namespace directive_values
+
 // The value `source` gives on `line`; kind none for ValueSource::nothing.
-DirectiveValue sourceValue(ValueSource source, const PlayerComparison& line);
+// Inline, so that a line's expansion picks its value and writes it in one
+// place, with no call and no DirectiveValue passed through memory. Called
+// from directives.cc instead, players-1k takes 5,447,424 instructions
+// against 5,163,978 and players-100k 529,298,945 against 503,752,607
+// (typical: 328,301 against 324,926; `valgrind --tool=callgrind ./rating
+// new.rep old.rep` in the workload's folder, a Release build with
+// -DRATING_PIN_KEY=ON).
+inline DirectiveValue sourceValue(ValueSource source, const PlayerComparison& line) {
+  using namespace directive_values;
+  // The table never takes a value of the later record on a departed line,
+  // where newRecord is null.
+  const LaterRecord* now = line.newRecord;
+  switch (source) {
+    case ValueSource::nothing:
+      return {};
+    case ValueSource::zero:
+      return integer(0);
+    case ValueSource::newPlace:
+      return integer(line.newPlace);
+    case ValueSource::oldPlace:
+      return integer(line.oldPlace);
+    case ValueSource::name:
+      return {DirectiveValue::text, 0, 0, line.name};
+    case ValueSource::newColumn1:
+      return integer(truncated(now->column1));
+    case ValueSource::newColumn2:
+      return integer(truncated(now->column2));
+    case ValueSource::newColumn3:
+      return integer(truncated(now->column3));
+    case ValueSource::newColumn4:
+      return integer(truncated(now->column4));
+    case ValueSource::newColumn5:
+      return integer(truncated(now->column5));
+    case ValueSource::newColumn6:
+      return integer(truncated(now->column6));
+    case ValueSource::newWeighted:
+      return integer(truncated(newWeighted(line)));
+    case ValueSource::newColumn7:
+      return integer(now->column7);
+    case ValueSource::newColumnSum:
+      return oneDecimal(newColumnSum(line));
+    case ValueSource::absColumnSumChange:
+      return oneDecimal(absColumnSumChange(line));
+    case ValueSource::column5Change:
+      return integer(column5Change(line));
+    case ValueSource::column6Change:
+      return integer(column6Change(line));
+    case ValueSource::weightedChange:
+      return integer(weightedChange(line));
+    case ValueSource::column7Change:
+      return integer(column7Change(line));
+  }
+  return {};
+}
 
 // What `directive` shows on `line`; kind none where the line has no value
 // for it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -182,6 +183,39 @@ TEST(FileSystem, RefusesAReadOnlyTarget) {
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(test::readFile(target), "old");
   EXPECT_EQ(test::listDirectory(dir.path), std::vector<std::string>{"rating.txt"});
+}
+
+// Lines made in the room outputRoom gives, with bytes past each line's end
+// that are not kept, through several write blocks and a line longer than the
+// room left after a block.
+TEST(FileSystem, LinesMadeInPlaceKeepOnlyTheirBytes) {
+  struct Case {
+    bool inMemory;
+    std::size_t lines;
+    std::size_t room;
+  };
+  const Case cases[] = {{true, 3, 10},  {true, 40000, 40},  {true, 20, 100000},
+                        {false, 3, 10}, {false, 40000, 40}, {false, 20, 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + (c.inMemory ? " lines in memory" : " lines on disk"));
+    test::TempDir dir;
+    MemoryFiles memory;
+    std::string target = c.inMemory ? "rating.txt" : dir.file("rating.txt");
+    FileSystem files{c.inMemory ? &memory : nullptr};
+    std::string want;
+    OutputFile out;
+    ASSERT_EQ(openOutputFile(files, target.c_str(), out), OutputStatus::ok);
+    for (std::size_t i = 0; i < c.lines; ++i) {
+      std::string line = std::to_string(i) + std::string(i * 997 % (c.room - 8), 'x') + "\r\n";
+      char* room = outputRoom(out, c.room);
+      std::memset(room, '#', c.room);
+      std::memcpy(room, line.data(), line.size());
+      keepOutput(out, line.size());
+      want += line;
+    }
+    ASSERT_EQ(commitOutputFile(out), OutputStatus::ok);
+    EXPECT_EQ(c.inMemory ? memory[target] : test::readFile(target), want);
+  }
 }
 
 TEST(FileSystem, MemoryOutputKeepsEveryByte) {
