@@ -21,6 +21,27 @@ static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE 754 bin
 // the 32-bit signed range saturates at its limit.
 std::int32_t readInteger(std::string_view text);
 
+// The integer rule on the bytes [p, end), for a caller that already holds
+// pointers (the row scan); readInteger is this on a view. Defined here so
+// that the row scan reads its seventh value in its own loop, without a call.
+inline std::int32_t readIntegerAt(const char* p, const char* end) {
+  // White space as the C library's isspace sees it in the "C" locale.
+  while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // Accumulated as a negative number so that the lowest value fits as well.
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  std::int64_t value = 0;
+  for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    value = value * 10 - (*p - '0');
+    if (value < kLow) value = kLow;
+  }
+  if (!negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
+
 // The real rule: leading white space is skipped, then the longest prefix that
 // forms a decimal number is taken: an optional sign, digits with at most one
 // full stop among them, and an optional exponent (e or E, an optional sign, at

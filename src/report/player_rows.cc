@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "extended/decimal.h"
 #include "extended/extended.h"
 #include "io/line_reader.h"
 #include "port/byte_scan.h"
@@ -34,31 +35,53 @@ const char* findBlank(const char* p) {
 constexpr std::size_t kBlankPadding = 24;
 constexpr std::size_t kPadding = kBlankPadding + 16;
 
+// Past the rest of the token at p and the blanks after it: where the next
+// value starts, or a place at or past the row's end when there is none. The
+// rest of a token is empty where a number ended on a blank, as most do.
+const char* nextValue(const char* p) {
+  while (!isBlank(*p)) ++p;
+  while (isBlank(*p)) ++p;  // any mix of spaces and tabs
+  return p;
+}
+
+// Reads a real value at p into `column`; where its number ended.
+const char* readColumn(const char* p, const char* viewEnd, float& column) {
+  DecimalRead number = readDecimal(p, viewEnd);
+  column = number.value;
+  return number.end;
+}
+
+// One pass over the row: each value is read where the blanks before it end,
+// and the scan for the next one goes on from where its number ended, so the
+// bytes of a number are looked at once. The first missing value ends the
+// scan; it and those after it stay 0.
+//
+// Against one loop over all seven values that asked in each round which
+// rule to read by and read the seventh by a call to readInteger, players-1k
+// takes 5,325,674 instructions instead of 5,484,390, players-100k
+// 521,354,631 instead of 537,244,511, and typical 327,143 instead of 328,873
+// (`valgrind --tool=callgrind --callgrind-out-file=/dev/null ./rating
+// new.rep old.rep`, built as bench/run_bench.py builds, in folders written
+// by bench/gen_workload.py with `--players 1000`, `--players 100000` and
+// `--players 12 --filler 2000`).
 PlayerRecord parsePaddedRow(const char* p, const char* end, const char* original) {
   PlayerRecord record;
   const char* nameEnd =
       p == end ? p : findBlank(p + 1);  // the first byte is always part of the name
   record.name = std::string_view(original, static_cast<std::size_t>(nameEnd - p));
-  p = nameEnd;
   const char* viewEnd = end + kBlankPadding;
-
+  // One place reads a real, so that readDecimal is built into this loop.
+  // Written out for each of the six, readDecimal stays a call, and
+  // players-1k takes 5,525,277 instructions, players-100k 541,309,663 and
+  // typical 329,597 (measured as above).
   float* reals[] = {&record.column1, &record.column2, &record.column3,
                     &record.column4, &record.column5, &record.column6};
-  for (int value = 0; value < 7; ++value) {
-    while (!isBlank(*p)) ++p;  // the rest of the previous token
-    while (isBlank(*p)) ++p;   // any mix of spaces and tabs
-    if (p >= end) break;       // this value and those after it are missing
-    std::string_view text(p, static_cast<std::size_t>(viewEnd - p));
-    if (value < 6) {
-      // The number read holds no blank, so the scan for the end of its
-      // token may start after it.
-      std::size_t used = 0;
-      *reals[value] = readReal(text, &used);
-      p += used;
-    } else {
-      record.column7 = readInteger(text);
-    }
+  p = nextValue(nameEnd);
+  for (float* column : reals) {
+    if (p >= end) return record;
+    p = nextValue(readColumn(p, viewEnd, *column));
   }
+  if (p < end) record.column7 = readIntegerAt(p, viewEnd);
   return record;
 }
 

@@ -51,6 +51,21 @@ TEST(PlayerRows, ScansNameAndSevenValues) {
       {"Lonely", "Lonely", {0, 0, 0, 0, 0, 0}, 0},
       {"Ko   ", "Ko", {0, 0, 0, 0, 0, 0}, 0},
       {"", "", {0, 0, 0, 0, 0, 0}, 0},
+      // Where a number ends, the rest of its token is passed over, up to the
+      // next blank only.
+      {"Ko  1x  2,5  3e  4e+  5.5.5  6-1  +12abc", "Ko", {1, 2, 3, 4, 5.5f, 6}, 12},
+      {"Ko  1\v2  3\r  4  5  6  7  8", "Ko", {1, 3, 4, 5, 6, 7}, 8},
+      {"Ko  \v1  \r2  3  4  5  6  \f-42x", "Ko", {1, 2, 3, 4, 5, 6}, -42},
+      {"Ko  -x  +.  .e5  .5  -0  1e-1  -", "Ko", {0, 0, 0, 0.5f, -0.0f, 0.1f}, 0},
+      {"Ko \t1\t \t 2                                        3  4  5  6  7",
+       "Ko",
+       {1, 2, 3, 4, 5, 6},
+       7},
+      {"Ko 1 2 3 4 5 6 7", "Ko", {1, 2, 3, 4, 5, 6}, 7},
+      {"Ko  1  2  3  4  5  6", "Ko", {1, 2, 3, 4, 5, 6}, 0},
+      {"Ko  1  2  3  4  5  6\t \t", "Ko", {1, 2, 3, 4, 5, 6}, 0},
+      {"Ko  1  2  3  4  5", "Ko", {1, 2, 3, 4, 5, 0}, 0},
+      {"Ko\t", "Ko", {0, 0, 0, 0, 0, 0}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
