@@ -6,9 +6,11 @@
 #   make install    installs into $(DESTDIR)$(PREFIX) what `make` built,
 #                   building it first if need be; make uninstall removes it
 #   make dist       the source archive, release/rating-VERSION.tar.gz
+#                   (packaging/dist.sh, given the version and date by CMake)
 #   make release    every release file, in release/ (packaging/release.sh)
 BUILD ?= build
 DEMO_BUILD ?= build-demo
+DIST_BUILD ?= build-dist
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
@@ -43,13 +45,14 @@ uninstall:
 	cmake -DBUILD=$(BUILD) -P cmake/uninstall.cmake
 
 dist:
-	packaging/dist.sh
+	cmake -S . -B $(DIST_BUILD) -DRATING_TESTS=OFF >/dev/null
+	cmake --build $(DIST_BUILD) --target dist
 
 release:
 	packaging/release.sh
 
 clean:
-	rm -rf build build-sanitize build-demo build-release release
+	rm -rf build build-sanitize build-demo build-dist build-release release
 
 bench:
 	python3 bench/run_bench.py

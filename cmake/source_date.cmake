@@ -36,6 +36,14 @@ function(rating_source_date_epoch var)
     endif()
   endif()
 
+  rating_release_date_epoch(epoch)
+  set(${var} ${epoch} PARENT_SCOPE)
+endfunction()
+
+# rating_release_date_epoch(VAR): sets VAR to midnight UTC of the date of the
+# newest release in CHANGELOG.md, in seconds since 1970: the time of every
+# file in the source archive (packaging/dist.sh).
+function(rating_release_date_epoch var)
   file(READ ${CMAKE_SOURCE_DIR}/CHANGELOG.md changes)
   if(NOT changes MATCHES "\n## \\[[^]\n]+\\] - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])")
     message(FATAL_ERROR "The newest release in CHANGELOG.md has no date (## [version] - YYYY-MM-DD)")

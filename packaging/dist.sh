@@ -1,23 +1,23 @@
 #!/usr/bin/env bash
+# dist.sh VERSION DATE-EPOCH, run by `make dist` (the target dist of the
+# build), which gives the project's version and the newest release's date
+# in CHANGELOG.md (cmake/source_date.cmake).
+#
 # Writes the source archive release/rating-VERSION.tar.gz: the files git
 # tracks, as they are in the work tree, under one folder rating-VERSION/.
 # From a tree without git (an unpacked source archive) it takes every file
 # but the build folders and release/, which is the same list. The archive is
 # the same bytes wherever it is made from the same files: sorted names, owner
-# root, modes 644 or 755, every time that of the newest release's date in
-# CHANGELOG.md, gzip without a name or a time.
+# root, modes 644 or 755, every time DATE-EPOCH, gzip without a name or a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The one version, as CMake sets it: read from CMakeLists.txt's project()
-# and RATING_VERSION_SUFFIX lines.
-number=$(sed -n 's/^project(rating .*VERSION \([0-9][0-9.]*\)).*/\1/p' CMakeLists.txt)
-suffix=$(sed -n 's/^set(RATING_VERSION_SUFFIX \([^)]*\)).*/\1/p' CMakeLists.txt)
-[ -n "$number" ] || { echo "dist: no version in CMakeLists.txt" >&2; exit 1; }
-version=$number$suffix
-date=$(sed -n 's/^## \[[^]]*\] - \([0-9-]*\)$/\1/p' CHANGELOG.md | head -n 1)
-[ -n "$date" ] || { echo "dist: the newest release in CHANGELOG.md has no date" >&2; exit 1; }
-epoch=$(date -u -d "$date" +%s)
+if [ $# -ne 2 ]; then
+  echo "usage: $0 VERSION DATE-EPOCH (make dist gives both, from CMake)" >&2
+  exit 2
+fi
+version=$1
+epoch=$2
 
 name=rating-$version
 mkdir -p release

@@ -26,7 +26,7 @@ fi
 
 rm -rf release
 mkdir release
-packaging/dist.sh >/dev/null
+make dist >/dev/null
 
 # package NAME CMAKE-ARGUMENT...: builds the package of build-release/NAME
 # and moves it into release/.
